@@ -5,14 +5,9 @@
 // device pixels is the translation (viewport origin − window origin).
 
 #include <cstdint>
-#include "vcl/Types.h"
 
-using BOOL = int;
-using BYTE = uint8_t;
-using WORD = uint16_t;
-using DWORD = uint32_t;
-using UINT = unsigned int;
-using LONG = int32_t;
+#include "rtl/WinTypes.h"
+#include "vcl/Types.h"
 
 struct GdiObject;
 struct DeviceContext;
