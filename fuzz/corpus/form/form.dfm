@@ -1,0 +1,13 @@
+0object MainForm: TForm
+  Width = 320
+  Height = 240
+  Color = $00FF8000
+  object Timer1: TTimer
+    Interval = 250
+    OnTimer = KnownTimer
+  end
+  object PaintBox1: TPaintBox
+    Align = alClient
+    Cursor = crHandPoint
+  end
+end
