@@ -303,10 +303,10 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
   if (old == o) return old;
   Retain(o);
   *slot = o;
-  // The caller gets the old object back, so it must stay alive while it is
-  // still registered; Release only frees objects already deleted.
+  // The caller gets the old handle back even when letting go of it freed a
+  // deferred deletion; the value then only compares, it is no longer live.
   Release(old);
-  return Live(old) ? old : nullptr;
+  return old;
 }
 
 BOOL DeleteObject(HGDIOBJ object) {

@@ -103,9 +103,14 @@ struct DeviceContext {
   DcState s;
   std::vector<DcState> saved;
 
-  // Logical -> device translation.
-  int Dx() const { return s.viewportOrg.X - s.windowOrg.X; }
-  int Dy() const { return s.viewportOrg.Y - s.windowOrg.Y; }
+  // Logical -> device translation, held within ±2^30 so that adding it to a
+  // clipped coordinate cannot overflow (origins that far apart draw nothing).
+  int Dx() const { return Translation(s.viewportOrg.X, s.windowOrg.X); }
+  int Dy() const { return Translation(s.viewportOrg.Y, s.windowOrg.Y); }
+  static int Translation(int viewport, int window) {
+    const int64_t d = static_cast<int64_t>(viewport) - window;
+    return static_cast<int>(d < -(int64_t{1} << 30) ? -(int64_t{1} << 30) : d > (int64_t{1} << 30) ? (int64_t{1} << 30) : d);
+  }
   // The device rectangle that drawing may touch: surface ∩ base clip ∩ user clip.
   TRect DeviceClip() const;
   GdiPen* Pen() const { return static_cast<GdiPen*>(s.pen); }

@@ -28,6 +28,17 @@ struct PaintTarget {
     return t;
   }
 
+  // The same for spans in device coordinates (dx = dy = 0); it does not read
+  // the DC's translation, whose int difference can overflow.
+  static PaintTarget ForDevice(DeviceContext& dc, COLORREF color) {
+    PaintTarget t;
+    t.bitmap = dc.surface;
+    t.clip = dc.DeviceClip();
+    t.pixel = ColorRefToPixel(color & 0xFFFFFF);
+    t.rop2 = dc.s.rop2;
+    return t;
+  }
+
   bool Empty() const { return clip.IsEmpty(); }
 
   // Fills logical pixels x0 .. x1 - 1 of row y.
