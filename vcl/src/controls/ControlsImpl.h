@@ -1,0 +1,71 @@
+#pragma once
+// Internals of the control framework shared by its source files: geometry in
+// form coordinates, device contexts on a form's surface, the paint cycle,
+// and the bookkeeping of the form's input state.
+
+#include <vector>
+
+#include "vcl/Controls.h"
+#include "vcl/Forms.h"
+
+// Every running timer starts its schedule again on the current clock.
+void RestartTimers();
+
+struct WindowHandle {
+  TWinControl* control = nullptr;
+};
+
+struct ControlsImpl {
+  // The top-level form whose surface the control draws on (the root of its
+  // parent chain when that is a form without parent), or null.
+  static TForm* SurfaceForm(const TControl* control);
+  // The part of the control that can be seen, in form coordinates: its
+  // bounds cut by every parent's client area and by the surface. Empty when
+  // the control or a parent is hidden or there is no surface.
+  static TRect VisibleRect(const TControl* control);
+
+  // A device context on the form's surface with its origin at `origin` and
+  // its drawing confined to `clip` (both in form coordinates).
+  static HDC MakeSurfaceDc(TForm* form, TPoint origin, const TRect& clip);
+  static void FreeSurfaceDc(HDC dc);
+  // Moves a surface DC's origin by (dx, dy) and sets its clip.
+  static void MoveSurfaceDc(HDC dc, int dx, int dy, const TRect& clip);
+
+  // Direct drawing on the control's canvas changed the surface there: the
+  // host is to show that area again.
+  static void MarkChanged(const TControl* control);
+
+  // The control canvases follow a change of the layout (a control moved,
+  // was hidden, changed parent; a surface changed size).
+  static void LayoutChanged();
+
+  // Paints the windowed control for the given region (client coordinates):
+  // the steps listed at the top of vcl/Controls.h.
+  static void PaintRegion(TWinControl* control, const std::vector<TRect>& clientRects);
+  // Paints the windowless `child` (an opaque one) and the windowless
+  // siblings above it that overlap it, without painting the parent.
+  static void PaintOpaqueChild(TControl* child);
+  // Paints the pending regions of the control and of the windowed controls
+  // inside it, parents first. Returns whether anything was painted.
+  static bool PaintPending(TWinControl* control);
+  static bool PaintTree(TWinControl* control);  // one pass of PaintPending
+
+  // The form drops every reference it holds to the control (focus, capture,
+  // pointer), as the control goes away or stops taking input.
+  static void ForgetControl(TControl* control, bool destroying);
+  // After a control was hidden or disabled: the focus leaves it.
+  static void DropFocusFrom(TControl* control);
+
+  // A rectangle list kept short: contained rectangles are dropped, and a
+  // long list collapses into its bounding box.
+  static void AddRect(std::vector<TRect>& list, const TRect& r);
+  static TRect BoundingBox(const std::vector<TRect>& list);
+  // r minus each of `holes`, as a list of rectangles.
+  static std::vector<TRect> Subtract(const TRect& r, const std::vector<TRect>& holes);
+
+  // The shift state of the modifier keys and mouse buttons the host reported last.
+  static TShiftState& KeyboardState();
+  // MK_* flags <-> shift state.
+  static WPARAM MouseFlags(TShiftState shift);
+  static TShiftState ShiftFromFlags(WPARAM flags);
+};
