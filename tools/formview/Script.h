@@ -1,0 +1,47 @@
+#pragma once
+// The script language of formview: one command a line, run in order.
+//
+//   click X Y [left|right|middle] [shift] [ctrl] [alt]
+//   down X Y [button] | up X Y [button] | move X Y | dblclick X Y
+//   key VK_NAME|CODE [shift] [ctrl]
+//   wait MS
+//   set NAME.PROP VALUE        VALUE in form-file syntax (a handler name or nil for an event)
+//   get NAME.PROP
+//   call NAME.METHOD [ARGS]
+//   resize NAME W H
+//   png FILE
+//   dump FILE
+//
+// Blank lines and lines starting with '#' are skipped; a '#' after a command
+// starts a comment unless it stands inside a quoted value.
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "rtl/Events.h"
+
+struct ScriptError : std::runtime_error {
+  ScriptError(int lineNumber, const std::string& what) : std::runtime_error(what), line(lineNumber) {}
+  int line;
+};
+
+enum class Op { Click, Down, Up, Move, DblClick, Key, Wait, Set, Get, Call, Resize, Png, Dump };
+
+struct Command {
+  Op op;
+  int line = 0;
+  int x = 0, y = 0;              // mouse coordinates; resize W H
+  TMouseButton button = mbLeft;
+  TShiftState shift;
+  unsigned key = 0;              // virtual-key code
+  long long ms = 0;              // wait
+  std::string name;              // component name (set/get/call/resize)
+  std::string member;            // property or method
+  std::string text;              // set value, call arguments, file name
+};
+
+// Parses a whole script; throws ScriptError with the line of the first bad line.
+std::vector<Command> ParseScript(const std::string& source);
+// The virtual-key code of a name such as "VK_UP" or "A", or a decimal code; -1 when unknown.
+int VirtualKeyCode(const std::string& name);

@@ -1,0 +1,395 @@
+// formview: shows a form of the package's controls on a headless surface,
+// runs a script against it and writes what is asked.
+//
+//   formview FORM [--script FILE] [--png OUT] [--dump OUT] [--design] [--palette]
+//                 [--export-resources DIR] [--module PATH]
+//
+// Exit status: 0 all went well; 1 the form (or the module) cannot be read;
+// 2 a bad command line or a bad script line, after which nothing more runs.
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Script.h"
+#include "image/Png.h"
+#include "rtl/Modules.h"
+#include "rtl/TypInfo.h"
+#include "vcl/Forms.h"
+#include "vcl/Graphics.h"
+#include "vcl/Host.h"
+#include "vcl/HostMethods.h"
+#include "vcl/Palette.h"
+#include "vcl/Resources.h"
+#include "vcl/Streaming.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+  std::string form, script, png, dump, exportDir, module;
+  bool design = false, palette = false;
+};
+
+[[noreturn]] void Usage(const std::string& why) {
+  std::cerr << "formview: " << why << "\n"
+            << "usage: formview FORM [--script FILE] [--png OUT] [--dump OUT] [--design] [--palette]\n"
+            << "                     [--export-resources DIR] [--module PATH]\n";
+  std::exit(2);
+}
+
+Options ParseArgs(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) Usage(a + " needs a value");
+      into = argv[++i];
+    };
+    if (a == "--script") value(o.script);
+    else if (a == "--png") value(o.png);
+    else if (a == "--dump") value(o.dump);
+    else if (a == "--export-resources") value(o.exportDir);
+    else if (a == "--module") value(o.module);
+    else if (a == "--design") o.design = true;
+    else if (a == "--palette") o.palette = true;
+    else if (a == "-h" || a == "--help") Usage("shows a form");
+    else if (!a.empty() && a[0] == '-') Usage("unknown option " + a);
+    else if (o.form.empty()) o.form = a;
+    else Usage("more than one form given: " + a);
+  }
+  if (o.form.empty() && !o.palette && o.exportDir.empty()) Usage("no form given");
+  return o;
+}
+
+// The package module beside this program, or in the build tree's lib folder.
+std::string FindModule() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  const fs::path dir = ec ? fs::current_path() : self.parent_path();
+  for (const fs::path& p : {dir / "libZUDADaru.so", dir / ".." / "lib" / "libZUDADaru.so"}) {
+    if (fs::exists(p)) return fs::weakly_canonical(p).string();
+  }
+  return {};
+}
+
+// The units of a package as its loader sees them.
+struct PackageUnit {
+  const char* name;
+  void (*Register)();
+};
+using PackageUnitsFn = const PackageUnit* (*)(int* count);
+
+class Package {
+public:
+  bool Load(const std::string& path, std::string& error) {
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    if (!handle_) {
+      error = dlerror();
+      return false;
+    }
+    auto init = reinterpret_cast<void (*)()>(dlsym(handle_, "Initialize"));
+    finalize_ = reinterpret_cast<void (*)()>(dlsym(handle_, "Finalize"));
+    units_ = reinterpret_cast<PackageUnitsFn>(dlsym(handle_, "PackageUnits"));
+    if (!init || !finalize_) {
+      error = path + " does not export Initialize and Finalize";
+      return false;
+    }
+    init();
+    return true;
+  }
+  // What the form designer does when it installs the package.
+  void RegisterUnits() {
+    if (!units_) return;
+    int n = 0;
+    const PackageUnit* u = units_(&n);
+    for (int i = 0; i < n; ++i) {
+      if (u[i].Register) u[i].Register();
+    }
+  }
+  void Unload() {
+    if (finalize_) finalize_();
+    finalize_ = nullptr;
+    // The module stays mapped: objects of its classes may outlive this call
+    // in static destructors of the platform.
+  }
+
+private:
+  void* handle_ = nullptr;
+  void (*finalize_)() = nullptr;
+  PackageUnitsFn units_ = nullptr;
+};
+
+std::string ShiftText(TShiftState s) {
+  static const char* kNames[] = {"ssShift", "ssAlt", "ssCtrl", "ssLeft", "ssRight", "ssMiddle", "ssDouble"};
+  std::string out = "[";
+  for (int i = 0; i < 7; ++i) {
+    if (s.Contains(static_cast<TShiftStateMember>(i))) {
+      if (out.size() > 1) out += ", ";
+      out += kNames[i];
+    }
+  }
+  return out + "]";
+}
+
+const char* ButtonText(TMouseButton b) { return b == mbLeft ? "mbLeft" : b == mbRight ? "mbRight" : "mbMiddle"; }
+
+// Every event prints one line: "event NAME.EVENT", then for mouse events the
+// button, the shift state and X Y.
+void BindPrinter(TComponent* component, const PropInfo& event) {
+  const std::string label = component->Name() + "." + event.Name();
+  event.BindEvent(component, [label](const EventCall& call) {
+    std::ostringstream line;
+    line << "event " << label;
+    switch (call.Kind) {
+      case EventKind::Mouse:
+        line << " " << ButtonText(call.Button) << " " << ShiftText(call.Shift) << " " << call.X << " " << call.Y;
+        break;
+      case EventKind::MouseMove: line << " " << ShiftText(call.Shift) << " " << call.X << " " << call.Y; break;
+      case EventKind::Key:
+        if (call.Key) line << " " << *call.Key << " " << ShiftText(call.Shift);
+        break;
+      case EventKind::KeyPress:
+        if (call.KeyChar) line << " " << static_cast<int>(static_cast<unsigned char>(*call.KeyChar));
+        break;
+      case EventKind::Notify: break;
+    }
+    std::cout << line.str() << std::endl;
+  });
+}
+
+class FormviewHost : public HostContext {
+public:
+  TBitmap* LoadBitmap(const std::string& path) override {
+    auto b = std::make_unique<TBitmap>();
+    b->LoadFromFile(path);
+    bitmaps_.push_back(std::move(b));
+    return bitmaps_.back().get();
+  }
+
+private:
+  std::vector<std::unique_ptr<TBitmap>> bitmaps_;
+};
+
+int ExportResources(const std::string& dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  int written = 0;
+  for (HINSTANCE m : LoadedModules()) {
+    for (const ResourceEntry& r : ModuleResources(m)) {
+      if (r.kind != ResourceKind::Bitmap) continue;
+      TBitmap b;
+      try {
+        b.LoadFromResourceName(m, r.name);
+        b.SaveToPNG((fs::path(dir) / (std::string(r.name) + ".png")).string());
+        ++written;
+      } catch (const std::exception& e) {
+        std::cerr << "formview: resource " << r.name << ": " << e.what() << "\n";
+        return 1;
+      }
+    }
+  }
+  return written > 0 ? 0 : 1;
+}
+
+TComponent* FindByName(TComponent* root, const std::string& name) {
+  if (SameText(root->Name(), name)) return root;
+  return root->FindComponent(name);
+}
+
+std::vector<std::string> SplitArgs(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+// Runs one command; throws ScriptError for a command that cannot run.
+void Run(const Command& c, TForm* form, THeadlessHost& host, FormviewHost& context) {
+  const std::string where = "script:" + std::to_string(c.line);
+  auto component = [&]() -> TComponent* {
+    TComponent* found = FindByName(form, c.name);
+    if (!found) throw ScriptError(c.line, "no component named '" + c.name + "'");
+    return found;
+  };
+  switch (c.op) {
+    case Op::Click: host.Click(c.x, c.y, c.button, c.shift); break;
+    case Op::Down: host.MouseDown(c.x, c.y, c.button, c.shift); break;
+    case Op::Up: host.MouseUp(c.x, c.y, c.button, c.shift); break;
+    case Op::Move: host.MouseMove(c.x, c.y, c.shift); break;
+    case Op::DblClick: host.DblClick(c.x, c.y, c.shift); break;
+    case Op::Key: host.PressKey(static_cast<WORD>(c.key), c.shift); break;
+    case Op::Wait: host.Advance(static_cast<uint64_t>(c.ms)); break;
+    case Op::Set: {
+      TComponent* target = component();
+      const ClassInfo* cls = ClassInfoOf(target);
+      if (!cls) throw ScriptError(c.line, "'" + c.name + "' has no class information");
+      const PropertyTarget t = FindPropertyPath(target, *cls, c.member);
+      if (t.prop && t.prop->Kind() == PropKind::Event) {
+        if (SameText(c.text, "nil")) {
+          t.prop->ClearEvent(t.object);
+          SetEventHandlerName(target, t.prop->Name(), "");
+        } else {
+          BindPrinter(target, *t.prop);
+          SetEventHandlerName(target, t.prop->Name(), c.text);
+        }
+        break;
+      }
+      try {
+        SetPropertyText(target, c.member, c.text, where);
+      } catch (const std::exception& e) {
+        throw ScriptError(c.line, e.what());
+      }
+      break;
+    }
+    case Op::Get: {
+      TComponent* target = component();
+      try {
+        std::cout << c.name << "." << c.member << " = " << GetPropertyText(target, c.member) << std::endl;
+      } catch (const std::exception& e) {
+        throw ScriptError(c.line, e.what());
+      }
+      break;
+    }
+    case Op::Call: {
+      TComponent* target = component();
+      const HostMethod* m = FindHostMethod(ClassInfoOf(target), c.member);
+      if (!m) throw ScriptError(c.line, "'" + c.name + "' has no method '" + c.member + "'");
+      std::optional<std::string> result;
+      try {
+        result = (*m)(target, SplitArgs(c.text), context);
+      } catch (const std::exception& e) {
+        throw ScriptError(c.line, e.what());
+      }
+      if (result) std::cout << c.name << "." << c.member << " = " << *result << std::endl;
+      break;
+    }
+    case Op::Resize: {
+      auto* control = dynamic_cast<TControl*>(component());
+      if (!control) throw ScriptError(c.line, "'" + c.name + "' is not a control");
+      control->SetBounds(control->Left(), control->Top(), c.x, c.y);
+      host.PaintPending();
+      break;
+    }
+    case Op::Png:
+      try {
+        host.SavePng(c.text);
+      } catch (const std::exception& e) {
+        throw ScriptError(c.line, e.what());
+      }
+      break;
+    case Op::Dump: {
+      std::ofstream out(c.text, std::ios::binary);
+      out << WriteForm(form);
+      if (!out) throw ScriptError(c.line, "cannot write " + c.text);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(true);
+  const Options o = ParseArgs(argc, argv);
+
+  std::vector<Command> script;
+  if (!o.script.empty()) {
+    std::ifstream in(o.script, std::ios::binary);
+    if (!in) Usage("cannot read script " + o.script);
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+      script = ParseScript(text.str());
+    } catch (const ScriptError& e) {
+      std::cerr << o.script << ":" << e.line << ": " << e.what() << "\n";
+      return 2;
+    }
+  }
+
+  const std::string modulePath = o.module.empty() ? FindModule() : o.module;
+  if (modulePath.empty()) {
+    std::cerr << "formview: libZUDADaru.so not found beside formview or in its build tree; use --module PATH\n";
+    return 2;
+  }
+  Package package;
+  std::string error;
+  if (!package.Load(modulePath, error)) {
+    std::cerr << "formview: cannot load " << modulePath << ": " << error << "\n";
+    return 2;
+  }
+  if (o.design || o.palette) package.RegisterUnits();
+
+  if (o.palette) {
+    for (const PalettePage& page : PalettePages()) {
+      std::cout << page.name << "\n";
+      for (const ClassInfo* c : page.classes) std::cout << "  " << c->Name() << "\n";
+    }
+    std::cout.flush();
+  }
+  if (!o.exportDir.empty()) {
+    if (int rc = ExportResources(o.exportDir); rc != 0) return rc;
+  }
+  if (o.form.empty()) return 0;
+
+  THeadlessHost host;
+  host.SetRealTimeThreads(true);
+  std::unique_ptr<TComponent> root;
+  try {
+    ReadFormOptions options;
+    options.Designing = o.design;
+    options.ResolveEvent = [](TComponent* component, const PropInfo& event, const std::string&) {
+      BindPrinter(component, event);
+      return true;
+    };
+    root.reset(ReadFormFile(o.form, options));
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << "\n";
+    return 1;
+  }
+  auto* form = dynamic_cast<TForm*>(root.get());
+  if (!form) {
+    std::cerr << o.form << ":1:1: expected a form (an object of class TForm) at the top\n";
+    return 1;
+  }
+  host.Show(form);
+  host.PaintPending();
+
+  FormviewHost context;
+  int status = 0;
+  for (const Command& c : script) {
+    try {
+      Run(c, form, host, context);
+    } catch (const ScriptError& e) {
+      std::cerr << o.script << ":" << e.line << ": " << e.what() << "\n";
+      status = 2;
+      break;
+    }
+  }
+  if (status == 0) {
+    try {
+      if (!o.png.empty()) host.SavePng(o.png);
+      if (!o.dump.empty()) {
+        std::ofstream out(o.dump, std::ios::binary);
+        out << WriteForm(form);
+        if (!out) throw Exception("cannot write " + o.dump);
+      }
+    } catch (const std::exception& e) {
+      std::cerr << "formview: " << e.what() << "\n";
+      status = 2;
+    }
+  }
+  std::cout.flush();
+  root.reset();
+  package.Unload();
+  return status;
+}

@@ -1,0 +1,82 @@
+#include "Receiver.h"
+
+#include <algorithm>
+#include <cmath>
+
+SimulatedReceiver::SimulatedReceiver(int bins, double startHz, double stopHz, uint32_t seed)
+    : FLine(static_cast<size_t>(std::max(bins, 1))), FStart(startHz), FStop(stopHz),
+      FTuning((startHz + stopHz) / 2), FRandom(seed) {
+  const double span = stopHz - startHz;
+  // A broadcast carrier, two narrow telegraphy signals, a wide data signal
+  // and a weak one near the edge.
+  FCarriers = {
+      {startHz + span * 0.50, -60, 0.0, 0.0, 0.020, span * 0.004},
+      {startHz + span * 0.23, -85, 40.0, 1.0, 0.050, span * 0.0008},
+      {startHz + span * 0.31, -95, -25.0, 2.0, 0.035, span * 0.0008},
+      {startHz + span * 0.72, -78, 3.0, 0.5, 0.010, span * 0.012},
+      {startHz + span * 0.90, -105, 80.0, 3.0, 0.070, span * 0.002},
+  };
+}
+
+void SimulatedReceiver::Step() {
+  const double bin = BinHz();
+  for (size_t i = 0; i < FLine.size(); ++i) FLine[i] = static_cast<float>(FNoise + 4.0 * FGauss(FRandom));
+  for (Carrier& c : FCarriers) {
+    c.frequency += c.drift;
+    if (c.frequency < FStart || c.frequency >= FStop) c.drift = -c.drift;
+    c.fadePhase += c.fadeRate;
+    const double level = c.level + 12.0 * std::sin(c.fadePhase) * std::sin(c.fadePhase * 0.37);
+    // Each signal is a peak with shoulders falling 40 dB over 4 widths.
+    const double reach = c.width * 4;
+    const int from = std::max(0, static_cast<int>((c.frequency - reach - FStart) / bin));
+    const int to = std::min(static_cast<int>(FLine.size()) - 1, static_cast<int>((c.frequency + reach - FStart) / bin));
+    for (int i = from; i <= to; ++i) {
+      const double f = FStart + (i + 0.5) * bin;
+      const double d = std::abs(f - c.frequency) / c.width;
+      const double db = level - 10.0 * d + 1.5 * FGauss(FRandom);
+      FLine[static_cast<size_t>(i)] = std::max(FLine[static_cast<size_t>(i)], static_cast<float>(db));
+    }
+  }
+}
+
+double SimulatedReceiver::LevelAtTuning() const {
+  const double bin = BinHz();
+  const int from = std::clamp(static_cast<int>((FTuning - FBandwidth / 2 - FStart) / bin), 0,
+                              static_cast<int>(FLine.size()) - 1);
+  const int to = std::clamp(static_cast<int>((FTuning + FBandwidth / 2 - FStart) / bin), 0,
+                            static_cast<int>(FLine.size()) - 1);
+  float best = static_cast<float>(FNoise);
+  for (int i = from; i <= to; ++i) best = std::max(best, FLine[static_cast<size_t>(i)]);
+  return best;
+}
+
+double SimulatedReceiver::ToMeterReading(double dbm) {
+  // The meter's scale runs 0 .. 80 with S1 at 10, S9 at 50 (two readings an
+  // S unit below it) and +20 dB steps of 10 above it. S9 is -73 dBm and an S
+  // unit 6 dB.
+  const double reading = dbm <= -73.0 ? 50.0 + (dbm + 73.0) * (10.0 / 12.0) : 50.0 + (dbm + 73.0) * 0.5;
+  return std::clamp(reading, 0.0, 85.0);
+}
+
+WaterfallPalette::WaterfallPalette(double lowDb, double highDb)
+    : FLow(lowDb), FScale(255.0 / std::max(1.0, highDb - lowDb)) {
+  struct Stop { double at; int r, g, b; };
+  static constexpr Stop kStops[] = {{0.00, 0, 0, 0},     {0.20, 0, 0, 96},    {0.40, 0, 64, 220}, {0.60, 0, 200, 220},
+                                    {0.75, 240, 230, 0}, {0.90, 240, 40, 0}, {1.00, 255, 255, 255}};
+  for (int i = 0; i < 256; ++i) {
+    const double t = i / 255.0;
+    size_t k = 0;
+    while (k + 2 < std::size(kStops) && t > kStops[k + 1].at) ++k;
+    const Stop& a = kStops[k];
+    const Stop& b = kStops[k + 1];
+    const double u = std::clamp((t - a.at) / (b.at - a.at), 0.0, 1.0);
+    auto mix = [u](int x, int y) { return static_cast<uint32_t>(std::lround(x + (y - x) * u)); };
+    FTable[i] = (mix(a.r, b.r) << 16) | (mix(a.g, b.g) << 8) | mix(a.b, b.b);
+  }
+}
+
+uint32_t WaterfallPalette::Pixel(float db) const {
+  const double v = (db - FLow) * FScale;
+  const int i = std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, 0.0, 255.0));
+  return FTable[i];
+}

@@ -1,0 +1,100 @@
+// The receiver front panel demo.
+//
+//   frontpanel [--headless] [--frames N] [--out DIR] [--rate LINES_PER_SECOND] [--seconds S]
+//
+// In a window when a display is there; with --headless (or without a
+// display) it runs on the off-screen host, writes a PNG of the panel after
+// every line to DIR (with --out) and stops after N lines (--frames, default
+// 100) or S seconds. It prints the process's CPU share of one core at the end.
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "Panel.h"
+#include "vcl/Host.h"
+#include "vcl/WindowHost.h"
+
+namespace {
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+[[noreturn]] void Usage(const std::string& why) {
+  std::cerr << "frontpanel: " << why << "\n"
+            << "usage: frontpanel [--headless] [--frames N] [--out DIR] [--rate LINES_PER_SECOND] [--seconds S]\n";
+  std::exit(2);
+}
+
+long Number(int& i, int argc, char** argv, long lo, long hi) {
+  if (i + 1 >= argc) Usage(std::string(argv[i]) + " needs a value");
+  char* end = nullptr;
+  const long v = std::strtol(argv[++i], &end, 10);
+  if (!end || *end || v < lo || v > hi) Usage(std::string(argv[i - 1]) + " out of range");
+  return v;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool headless = false;
+  long frames = -1, rate = 25, seconds = -1;
+  std::string out;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--headless") headless = true;
+    else if (a == "--frames") frames = Number(i, argc, argv, 1, 1000000);
+    else if (a == "--rate") rate = Number(i, argc, argv, 1, 1000);
+    else if (a == "--seconds") seconds = Number(i, argc, argv, 1, 86400);
+    else if (a == "--out") {
+      if (i + 1 >= argc) Usage("--out needs a folder");
+      out = argv[++i];
+    } else Usage("unknown argument " + a);
+  }
+
+  std::string why;
+  std::unique_ptr<THost> host = CreateBestHost(headless, &why);
+  auto* offscreen = dynamic_cast<THeadlessHost*>(host.get());
+  if (offscreen && !headless) std::cout << "frontpanel: running headless: " << why << "\n";
+  if (offscreen && frames < 0 && seconds < 0) frames = 100;
+  if (!out.empty()) std::filesystem::create_directories(out);
+
+  auto panel = std::make_unique<TFrontPanel>(nullptr, static_cast<int>(rate));
+  host->Show(panel.get());
+  const auto started = std::chrono::steady_clock::now();
+  const double cpuStart = CpuSeconds();
+  auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
+
+  panel->OnLine = [&](long long line) {
+    if (!out.empty()) {
+      char name[32];
+      std::snprintf(name, sizeof name, "frame-%05lld.png", line);
+      host->SavePng((std::filesystem::path(out) / name).string());
+    }
+    if ((frames > 0 && line >= frames) || (seconds > 0 && elapsed() >= static_cast<double>(seconds))) {
+      Application.Terminate();
+    }
+  };
+  panel->Start();
+  if (offscreen) {
+    offscreen->SetRealTimeThreads(true);
+    while (!Application.Terminated()) offscreen->ServeThreads(20);
+  } else {
+    Application.SetMainForm(panel.get());
+    Application.Run();
+  }
+  panel->Stop();
+  const double wall = elapsed();
+  const double cpu = CpuSeconds() - cpuStart;
+  std::printf("frontpanel: %lld lines in %.2f s (%.1f lines/s), CPU %.1f%% of one core\n", panel->Lines(), wall,
+              static_cast<double>(panel->Lines()) / wall, 100.0 * cpu / wall);
+  panel.reset();
+  return 0;
+}

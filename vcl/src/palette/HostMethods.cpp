@@ -1,0 +1,52 @@
+#include "vcl/HostMethods.h"
+
+#include <map>
+#include <mutex>
+
+namespace {
+struct Key {
+  std::string cls, method;
+  bool operator<(const Key& o) const { return cls != o.cls ? cls < o.cls : method < o.method; }
+};
+std::mutex& MethodsMutex() {
+  static std::mutex m;
+  return m;
+}
+std::map<Key, HostMethod>& Methods() {
+  static std::map<Key, HostMethod> methods;
+  return methods;
+}
+}  // namespace
+
+void RegisterHostMethod(const std::string& className, const std::string& method, HostMethod fn) {
+  std::lock_guard lock(MethodsMutex());
+  Methods()[{UpperCase(className), UpperCase(method)}] = std::move(fn);
+}
+
+const HostMethod* FindHostMethod(const ClassInfo* cls, const std::string& method) {
+  std::lock_guard lock(MethodsMutex());
+  const std::string m = UpperCase(method);
+  for (; cls; cls = cls->Parent()) {
+    auto it = Methods().find({UpperCase(cls->Name()), m});
+    if (it != Methods().end()) return &it->second;
+  }
+  return nullptr;
+}
+
+int64_t HostIntArg(const std::vector<std::string>& args, size_t i, const std::string& method, int64_t lo, int64_t hi) {
+  int64_t v = 0;
+  try {
+    if (i >= args.size()) throw Exception("missing");
+    v = StrToInt(args[i]);
+  } catch (const Exception&) {
+    throw EHostMethodError(method + " expects an integer argument");
+  }
+  if (v < lo || v > hi) {
+    throw EHostMethodError(method + " expects an integer from " + IntToStr(lo) + " to " + IntToStr(hi));
+  }
+  return v;
+}
+
+void HostNoArgs(const std::vector<std::string>& args, const std::string& method) {
+  if (!args.empty()) throw EHostMethodError(method + " takes no arguments");
+}
