@@ -4,6 +4,8 @@
 
 #include "package/Zudadaru.h"
 
+#include "package/Classes.h"
+
 #include <atomic>
 #include <cstring>
 
@@ -44,11 +46,13 @@ __attribute__((constructor)) static void ModuleLoaded() {
   size_t resourceCount = 0;
   const ResourceEntry* resources = PackageResources(&resourceCount);
   gInstance = RegisterModule(kPackageName, resources, resourceCount);
+  RegisterPackageClasses();
   ZudadaruEntry(gInstance, kProcessAttach, nullptr);
 }
 
 __attribute__((destructor)) static void ModuleUnloaded() {
   ZudadaruEntry(gInstance, kProcessDetach, nullptr);
+  UnregisterPackageClasses();
   UnregisterModule(gInstance);
   gInstance = nullptr;
 }

@@ -215,7 +215,7 @@ std::vector<std::string> SplitArgs(const std::string& text) {
 
 // Runs one command; throws ScriptError for a command that cannot run.
 void Run(const Command& c, TForm* form, THeadlessHost& host, FormviewHost& context) {
-  const std::string where = "script:" + std::to_string(c.line);
+  const std::string where = "value";
   auto component = [&]() -> TComponent* {
     TComponent* found = FindByName(form, c.name);
     if (!found) throw ScriptError(c.line, "no component named '" + c.name + "'");

@@ -8,13 +8,14 @@ struct Key {
   std::string cls, method;
   bool operator<(const Key& o) const { return cls != o.cls ? cls < o.cls : method < o.method; }
 };
+// Both outlive the static destructors, as the class registry does.
 std::mutex& MethodsMutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex();
+  return *m;
 }
 std::map<Key, HostMethod>& Methods() {
-  static std::map<Key, HostMethod> methods;
-  return methods;
+  static auto* methods = new std::map<Key, HostMethod>();
+  return *methods;
 }
 }  // namespace
 

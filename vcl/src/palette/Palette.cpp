@@ -7,13 +7,15 @@
 #include <mutex>
 
 namespace {
+// Both outlive the static destructors: a package module may leave the
+// palette while the process exits, after they would have run.
 std::mutex& PaletteMutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex();
+  return *m;
 }
 std::vector<PalettePage>& Pages() {
-  static std::vector<PalettePage> pages;
-  return pages;
+  static auto* pages = new std::vector<PalettePage>();
+  return *pages;
 }
 }  // namespace
 
