@@ -14,6 +14,7 @@
 #include "rtl/Sets.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Gdi.h"
+#include "rtl/Modules.h"
 #include "vcl/Types.h"
 
 class TCanvas;
@@ -23,6 +24,8 @@ class TBitmap;
 class EInvalidGraphic : public Exception { using Exception::Exception; };
 class EInvalidGraphicOperation : public Exception { using Exception::Exception; };
 class EOutOfResources : public Exception { using Exception::Exception; };
+// Raised when a module has no resource of the name asked for.
+class EResNotFound : public Exception { using Exception::Exception; };
 
 // Base of TPen, TBrush and TFont: calls OnChange after every change.
 class TGraphicsObject {
@@ -265,6 +268,10 @@ public:
   HBITMAP Handle() const { return FHandle; }
   void SetHandle(HBITMAP bitmap);
   HBITMAP ReleaseHandle();  // gives the pixels away; the bitmap is empty after
+
+  // Loads the bitmap resource `name` (any case) of `module`; raises
+  // EResNotFound("Resource NAME not found") when the module has none.
+  void LoadFromResourceName(HINSTANCE module, const std::string& name);
 
   // BMP files (1, 4, 8, 24, 32 bits a pixel). Loading raises EInvalidGraphic
   // with the reason on a file that is not a BMP this platform reads.

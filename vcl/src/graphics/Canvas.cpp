@@ -193,12 +193,8 @@ void TCanvas::StretchDraw(const TRect& dest, TBitmap* bitmap) {
     return;
   }
   if (bitmap->Transparent()) {
-    // Scale into a scratch bitmap first, then key out the transparent colour.
-    const int w = std::abs(dest.Width()), h = std::abs(dest.Height());
-    TBitmap scratch(w, h, bitmap->PixelFormat() == pf24bit ? pf24bit : pfDevice);
-    StretchBlt(scratch.Canvas()->Handle(), 0, 0, w, h, src, 0, 0, bitmap->Width(), bitmap->Height(), SRCCOPY);
-    TransparentCopy(dc, std::min(dest.Left, dest.Right), std::min(dest.Top, dest.Bottom), w, h,
-                    scratch.Canvas()->Handle(), 0, 0, ColorToRGB(bitmap->TransparentColor()));
+    TransparentStretch(dc, dest.Left, dest.Top, dest.Width(), dest.Height(), src, 0, 0, bitmap->Width(),
+                       bitmap->Height(), ColorToRGB(bitmap->TransparentColor()));
   } else {
     StretchBlt(dc, dest.Left, dest.Top, dest.Width(), dest.Height(), src, 0, 0, bitmap->Width(), bitmap->Height(),
                static_cast<DWORD>(FCopyMode));
