@@ -97,6 +97,10 @@ void Setup() {
     RegisterPlatformClasses();
     RegisterComponentClass<TFuzzPanel, TCustomControl>("TFuzzPanel");
     RegisterComponentClass<TFuzzItem, TComponent>("TFuzzItem");
+    // A form owns a surface of Width x Height pixels, up to the bitmap limit
+    // of 2^28 pixels (1 GiB): a valid form, but one that stalls the fuzzer
+    // for seconds. Forms are read in the streaming tests instead.
+    UnregisterClass("TForm");
     return true;
   }();
   (void)done;

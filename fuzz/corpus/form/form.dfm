@@ -1,4 +1,4 @@
-0object MainForm: TForm
+0object MainForm: TFuzzPanel
   Width = 320
   Height = 240
   Color = $00FF8000

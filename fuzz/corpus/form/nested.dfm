@@ -1,0 +1,6 @@
+0object P: TFuzzPanel
+  object A: TFuzzPanel
+    object B: TFuzzPanel
+    end
+  end
+end

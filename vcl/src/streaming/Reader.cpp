@@ -1,0 +1,191 @@
+// The form reader: a parsed form turned into components.
+
+#include <fstream>
+#include <sstream>
+
+#include "vcl/Streaming.h"
+
+namespace {
+
+// Forgets the handler names of a component when it is freed, so that a new
+// object at the same address does not inherit them. It lives as long as the
+// process (components may be freed during exit).
+class HandlerNameWatcher : public TComponent {
+public:
+  HandlerNameWatcher() : TComponent(nullptr) {}
+
+protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    if (operation == opRemove && component != nullptr) ForgetEventHandlerNames(component);
+    TComponent::Notification(component, operation);
+  }
+};
+
+HandlerNameWatcher& Watcher() {
+  static HandlerNameWatcher* w = new HandlerNameWatcher;
+  return *w;
+}
+
+class Loader {
+public:
+  Loader(const std::string& file, const ReadFormOptions& options) : file_(file), opt_(options) {}
+
+  TComponent* Read(const FormObject& tree) {
+    try {
+      Create(tree, nullptr);
+      // Everything is read: the components leave the loading state, then
+      // each hears Loaded, in creation order.
+      for (TComponent* c : created_) c->SetLoading(false);
+      for (size_t i = 0; i < created_.size(); ++i) {
+        try {
+          created_[i]->Loaded();
+        } catch (const std::exception& e) {
+          Fail(*nodes_[i], std::string("a component that finishes loading; its Loaded raised: ") + e.what());
+        }
+      }
+    } catch (...) {
+      delete root_;  // frees every component read so far: the root owns them
+      throw;
+    }
+    return root_;
+  }
+
+private:
+  [[noreturn]] void Fail(int line, int column, const std::string& what) const {
+    throw EFormError(file_, line, column, "expected " + what);
+  }
+  [[noreturn]] void Fail(const FormObject& node, const std::string& what) const { Fail(node.line, node.column, what); }
+
+  void Create(const FormObject& node, TComponent* enclosing) {
+    const ClassInfo* cls = FindClass(node.className);
+    if (cls == nullptr) Fail(node, "a registered class, found '" + node.className + "'");
+    if (!cls->CanCreate()) Fail(node, "a component class, found '" + cls->Name() + "', which cannot be created");
+    TComponent* owner = enclosing == nullptr ? opt_.Owner : root_;
+    TObject* obj = nullptr;
+    try {
+      obj = cls->Create(owner);
+    } catch (const std::exception& e) {
+      Fail(node, "a class that can be created; creating " + cls->Name() + " raised: " + e.what());
+    }
+    TComponent* comp = dynamic_cast<TComponent*>(obj);
+    if (comp == nullptr) {
+      delete obj;
+      Fail(node, "a component class, found '" + cls->Name() + "'");
+    }
+    if (comp->Owner() != owner) {
+      // A factory that ignored the owner would leave the component out of
+      // the root's care.
+      delete comp;
+      Fail(node, "a class whose factory gives the component its owner, found '" + cls->Name() + "'");
+    }
+    if (enclosing == nullptr) root_ = comp;
+    created_.push_back(comp);
+    nodes_.push_back(&node);
+    comp->SetLoading(true);
+    if (opt_.Designing) comp->SetDesigning(true, true);
+
+    if (!node.name.empty()) {
+      if (enclosing != nullptr) {
+        TComponent* other = root_->FindComponent(node.name);
+        if (other != nullptr && other != comp) Fail(node, "a unique component name, found a second '" + node.name + "'");
+      }
+      try {
+        comp->SetName(node.name);
+      } catch (const std::exception& e) {
+        Fail(node, "a usable component name for '" + node.name + "': " + e.what());
+      }
+    }
+    if (enclosing != nullptr) {
+      TControl* control = dynamic_cast<TControl*>(comp);
+      TControl* container = dynamic_cast<TControl*>(enclosing);
+      TWinControl* parent = container != nullptr ? container->AsWinControl() : nullptr;
+      if (control != nullptr && parent != nullptr) {
+        try {
+          control->SetParent(parent);
+        } catch (const std::exception& e) {
+          Fail(node, "a control that can be placed in " + enclosing->Name() + ": " + e.what());
+        }
+      }
+    }
+    for (const FormProperty& p : node.properties) Assign(comp, *cls, p);
+    for (const FormObject& child : node.children) Create(child, comp);
+  }
+
+  void Assign(TComponent* comp, const ClassInfo& cls, const FormProperty& p) {
+    ObjRef target = comp;
+    const ClassInfo* c = &cls;
+    size_t start = 0;
+    const PropInfo* leaf = nullptr;
+    while (true) {
+      size_t dot = p.name.find('.', start);
+      std::string part = p.name.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+      int column = p.column + static_cast<int>(start);
+      const PropInfo* q = c->FindProperty(part);
+      if (q == nullptr) Fail(p.line, column, "a published property of " + c->Name() + ", found '" + part + "'");
+      if (dot == std::string::npos) {
+        leaf = q;
+        break;
+      }
+      if (q->Kind() != PropKind::Class || q->ObjectClass() == nullptr)
+        Fail(p.line, column, "a nested object before '.', but " + part + " is a " + PropKindName(q->Kind()) + " property");
+      ObjRef sub = q->GetObject(target);
+      if (!sub) Fail(p.line, column, "an object in " + part + ", found none");
+      target = sub;
+      c = q->ObjectClass();
+      start = dot + 1;
+    }
+    if (leaf->Kind() == PropKind::Event) {
+      BindEvent(comp, target, *leaf, p);
+      return;
+    }
+    AssignPropertyValue(target, *leaf, p.value, file_);
+  }
+
+  void BindEvent(TComponent* comp, ObjRef target, const PropInfo& event, const FormProperty& p) {
+    const FormValue& v = p.value;
+    if (target.Object() != comp) Fail(p.line, p.column, "an event of the component itself, not of a nested object");
+    if (v.type != FormValue::Type::Ident || v.text.empty())
+      Fail(v.line, v.column, "the name of a handler for " + event.Name());
+    bool bound = false;
+    if (opt_.ResolveEvent) {
+      try {
+        bound = opt_.ResolveEvent(comp, event, v.text);
+      } catch (const std::exception& e) {
+        Fail(v.line, v.column, "a handler that can be bound; binding " + v.text + " raised: " + e.what());
+      }
+    }
+    if (!bound && !opt_.AcceptUnknownHandlers)
+      Fail(v.line, v.column, "the name of a known event handler for " + event.Name() + ", found '" + v.text + "'");
+    SetComponentHandlerName(comp, event.Name(), v.text);
+  }
+
+  const std::string& file_;
+  const ReadFormOptions& opt_;
+  TComponent* root_ = nullptr;
+  std::vector<TComponent*> created_;
+  std::vector<const FormObject*> nodes_;
+};
+
+}  // namespace
+
+void SetComponentHandlerName(TComponent* component, const std::string& event, const std::string& handler) {
+  if (component == nullptr) return;
+  SetEventHandlerName(component, event, handler);
+  if (!handler.empty()) component->FreeNotification(&Watcher());
+}
+
+TComponent* ReadForm(std::string_view text, const std::string& fileName, const ReadFormOptions& options) {
+  RegisterPlatformClasses();
+  FormObject tree = ParseForm(text, fileName);
+  Loader loader(fileName, options);
+  return loader.Read(tree);
+}
+
+TComponent* ReadFormFile(const std::string& path, const ReadFormOptions& options) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw EFormError(path, 1, 1, "expected a readable form file");
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw EFormError(path, 1, 1, "expected a readable form file");
+  return ReadForm(text.str(), path, options);
+}

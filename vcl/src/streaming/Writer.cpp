@@ -1,0 +1,75 @@
+// The form writer: a root component and what it owns turned into a tree of
+// form objects, then into text.
+
+#include "vcl/Streaming.h"
+
+namespace {
+
+// Nested objects inside nested objects (Font.X) are followed this deep, so
+// that a class whose nested object holds its own class cannot loop.
+constexpr int kMaxNestedObjects = 8;
+
+void WriteProperties(std::vector<FormProperty>& out, ObjRef object, const ClassInfo& cls, const std::string& prefix,
+                     TComponent* component, int level) {
+  for (const PropInfo& p : cls.Properties()) {
+    if (p.ReadOnly() || !p.IsStored(object)) continue;
+    switch (p.Kind()) {
+      case PropKind::Event: {
+        if (level > 0) break;
+        std::string handler = EventHandlerName(component, p.Name());
+        if (!handler.empty()) out.push_back({prefix + p.Name(), FormValue::Ident(handler), 0, 0});
+        break;
+      }
+      case PropKind::Class: {
+        ObjRef sub = p.GetObject(object);
+        if (!sub || p.ObjectClass() == nullptr) break;
+        if (level + 1 >= kMaxNestedObjects)
+          throw EPropertyError(prefix + p.Name() + ": nested objects deeper than " + std::to_string(kMaxNestedObjects));
+        WriteProperties(out, sub, *p.ObjectClass(), prefix + p.Name() + ".", component, level + 1);
+        break;
+      }
+      default:
+        if (p.HasDefault() && p.IsDefault(object)) break;
+        out.push_back({prefix + p.Name(), PropertyValue(object, p), 0, 0});
+        break;
+    }
+  }
+}
+
+// The component an owned component is written inside: the root for one that
+// is not a control; for a control, its parent when that is the root or
+// another control the root owns. A control without such a parent is not part
+// of the form's tree of controls and is not written (read back inside the
+// root, it would become the root's child).
+TComponent* Container(TComponent* component, TComponent* root) {
+  TControl* control = dynamic_cast<TControl*>(component);
+  if (control == nullptr) return root;
+  TWinControl* parent = control->Parent();
+  if (parent == root || (parent != nullptr && parent->Owner() == root)) return parent;
+  return nullptr;
+}
+
+FormObject Node(TComponent* c, TComponent* root, int depth) {
+  if (depth > kMaxFormDepth)
+    throw EPropertyError("controls nested deeper than " + std::to_string(kMaxFormDepth) + " cannot be written");
+  const ClassInfo* cls = ClassInfoOf(c);
+  if (cls == nullptr)
+    throw EPropertyError("the class of component '" + c->Name() + "' (" + typeid(*c).name() + ") is not registered");
+  FormObject node;
+  node.name = c->Name();
+  node.className = cls->Name();
+  WriteProperties(node.properties, c, *cls, "", c, 0);
+  for (int i = 0; i < root->ComponentCount(); ++i) {
+    TComponent* k = root->Components(i);
+    if (Container(k, root) == c) node.children.push_back(Node(k, root, depth + 1));
+  }
+  return node;
+}
+
+}  // namespace
+
+std::string WriteForm(TComponent* root) {
+  if (root == nullptr) throw EPropertyError("no component to write");
+  RegisterPlatformClasses();
+  return WriteFormText(Node(root, root, 1));
+}
