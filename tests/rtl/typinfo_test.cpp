@@ -336,6 +336,7 @@ public:
 };
 
 TEST(TypInfo, DuplicatesAreRefusedAndClassesCanBeRemoved) {
+  Registered();  // classes of no module, which must survive the removal below
   int moduleTag = 0;
   RegisterClass(BuildClassInfo<TLocalA>("TLocalA", nullptr, &moduleTag));
   EXPECT_THROW(RegisterClass(BuildClassInfo<TLocalB>("tlocala", nullptr)), EPropertyError) << "same name";

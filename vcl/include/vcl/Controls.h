@@ -524,7 +524,6 @@ private:
   TForm* FWindowForm = nullptr; // whose surface FWindowDc draws on
   TPoint FWindowOrigin;         // where FWindowDc's origin was put
   std::vector<HDC> FPaintStack;
-  bool FObjectsDirty = true;
 };
 
 // A control with a window: children, an update region, focus and keyboard.

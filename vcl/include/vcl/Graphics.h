@@ -168,8 +168,10 @@ public:
   void SetPenPos(TPoint p) { MoveTo(p.X, p.Y); }
   TRect ClipRect();  // the drawable area in logical coordinates
 
-  // The device context; raises EInvalidGraphicOperation("Canvas does not allow drawing")
-  // when the canvas has no surface.
+  // The device context, with the canvas's pen, brush and font selected (and
+  // the text colour and background mode they imply) whenever they changed
+  // since the last call; raises EInvalidGraphicOperation("Canvas does not
+  // allow drawing") when the canvas has no surface.
   HDC Handle();
   bool HandleAllocated() const { return FHandle != nullptr; }
 
@@ -218,6 +220,7 @@ protected:
 
 private:
   HDC FHandle = nullptr;
+  bool FObjectsDirty = true;
   TPen FPen;
   TBrush FBrush;
   TFont FFont;

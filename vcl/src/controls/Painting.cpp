@@ -154,17 +154,11 @@ void ControlsImpl::MarkChanged(const TControl* control) {
 
 TControlCanvas::TControlCanvas(TControl* control) : FControl(control) {
   OnChange = [this] { ControlsImpl::MarkChanged(FControl); };
-  Font()->OnChange = [this](TGraphicsObject*) { FObjectsDirty = true; };
-  Pen()->OnChange = [this](TGraphicsObject*) { FObjectsDirty = true; };
-  Brush()->OnChange = [this](TGraphicsObject*) { FObjectsDirty = true; };
 }
 
 TControlCanvas::~TControlCanvas() {
   FreeHandle();
   SetHandle(nullptr);
-  Font()->OnChange = nullptr;
-  Pen()->OnChange = nullptr;
-  Brush()->OnChange = nullptr;
   OnChange = nullptr;
 }
 
@@ -183,7 +177,6 @@ void TControlCanvas::CreateHandle() {
   Track();
   SetHandle(FWindowDc);
   FCurrent = FWindowDc;
-  FObjectsDirty = true;
 }
 
 void TControlCanvas::MoveWindowDc() {
@@ -220,20 +213,6 @@ HDC TControlCanvas::Handle() {
   HDC dc = TCanvas::Handle();
   // Whoever takes the handle may draw on it with GDI calls.
   if (FPaintStack.empty()) ControlsImpl::MarkChanged(FControl);
-  if (FObjectsDirty) {
-    FObjectsDirty = false;
-    SelectPen();
-    SelectBrush();
-    SelectFont();
-    // The background of text and hatches follows the brush, as the
-    // canvas's own text drawing does.
-    if (Brush()->Style() == bsClear) {
-      SetBkMode(dc, TRANSPARENT);
-    } else {
-      SetBkMode(dc, OPAQUE);
-      SetBkColor(dc, ColorToRGB(Brush()->Color()));
-    }
-  }
   return dc;
 }
 
@@ -241,7 +220,6 @@ void TControlCanvas::BeginPaint(HDC dc) {
   FPaintStack.push_back(FCurrent);
   SetHandle(dc);
   FCurrent = dc;
-  FObjectsDirty = true;
 }
 
 void TControlCanvas::EndPaint() {
@@ -250,7 +228,6 @@ void TControlCanvas::EndPaint() {
   FPaintStack.pop_back();
   SetHandle(previous);
   FCurrent = previous;
-  FObjectsDirty = true;
 }
 
 // ------------------------------------------------------------------ the paint cycle

@@ -9,14 +9,40 @@
 #include "gdi/GdiObjects.h"
 #include "vcl/Graphics.h"
 
-TCanvas::TCanvas() = default;
+TCanvas::TCanvas() {
+  auto dirty = [this](TGraphicsObject*) { FObjectsDirty = true; };
+  FPen.OnChange = dirty;
+  FBrush.OnChange = dirty;
+  FFont.OnChange = dirty;
+}
+
 TCanvas::~TCanvas() = default;
 
-void TCanvas::SetHandle(HDC dc) { FHandle = dc; }
+void TCanvas::SetHandle(HDC dc) {
+  FHandle = dc;
+  FObjectsDirty = true;
+}
 
 HDC TCanvas::Handle() {
   if (!FHandle) CreateHandle();
   if (!FHandle) throw EInvalidGraphicOperation("Canvas does not allow drawing");
+  if (FObjectsDirty) {
+    // Whoever takes the handle draws in the canvas's pen, brush and font, with
+    // text backgrounds as the brush says. What code selects into the handle
+    // itself stays until the canvas's own objects change.
+    FObjectsDirty = false;
+    SelectObject(FHandle, FPen.Handle());
+    SetROP2(FHandle, FPen.Rop2());
+    SelectObject(FHandle, FBrush.Handle());
+    SelectObject(FHandle, FFont.Handle());
+    SetTextColor(FHandle, ColorToRGB(FFont.Color()));
+    if (FBrush.Style() == bsClear) {
+      SetBkMode(FHandle, TRANSPARENT);
+    } else {
+      SetBkMode(FHandle, OPAQUE);
+      SetBkColor(FHandle, ColorToRGB(FBrush.Color()));
+    }
+  }
   return FHandle;
 }
 
