@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Script.h"
+#include "image/Cursor.h"
 #include "image/Png.h"
 #include "rtl/Modules.h"
 #include "rtl/TypInfo.h"
@@ -180,17 +181,39 @@ private:
   std::vector<std::unique_ptr<TBitmap>> bitmaps_;
 };
 
+// A cursor or icon resource as a picture: its first image over white, the
+// transparent pixels left white.
+void SaveIconPng(const ResourceEntry& r, const std::string& path) {
+  const IconFile file = DecodeIconFile(r.data, r.size);
+  const IconImage& image = file.images.front();
+  TBitmap b(image.width, image.height);
+  for (int y = 0; y < image.height; ++y) {
+    auto* row = static_cast<uint32_t*>(b.ScanLine(y));
+    for (int x = 0; x < image.width; ++x) {
+      const uint32_t p = image.Pixel(x, y);
+      row[x] = (p >> 24) ? (p & 0xFFFFFF) : 0xFFFFFF;
+    }
+  }
+  b.SaveToPNG(path);
+}
+
+// Writes every picture resource of every loaded module as NAME.png.
 int ExportResources(const std::string& dir) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   int written = 0;
   for (HINSTANCE m : LoadedModules()) {
     for (const ResourceEntry& r : ModuleResources(m)) {
-      if (r.kind != ResourceKind::Bitmap) continue;
-      TBitmap b;
+      if (r.kind == ResourceKind::Data) continue;
+      const std::string path = (fs::path(dir) / (std::string(r.name) + ".png")).string();
       try {
-        b.LoadFromResourceName(m, r.name);
-        b.SaveToPNG((fs::path(dir) / (std::string(r.name) + ".png")).string());
+        if (r.kind == ResourceKind::Bitmap) {
+          TBitmap b;
+          b.LoadFromResourceName(m, r.name);
+          b.SaveToPNG(path);
+        } else {
+          SaveIconPng(r, path);
+        }
         ++written;
       } catch (const std::exception& e) {
         std::cerr << "formview: resource " << r.name << ": " << e.what() << "\n";
