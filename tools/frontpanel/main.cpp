@@ -64,6 +64,11 @@ int main(int argc, char** argv) {
   auto* offscreen = dynamic_cast<THeadlessHost*>(host.get());
   if (offscreen && !headless) std::cout << "frontpanel: running headless: " << why << "\n";
   if (offscreen && frames < 0 && seconds < 0) frames = 100;
+  if (offscreen && !headless && out.empty()) {
+    // Nothing to show the panel on: keep its pictures instead.
+    out = "out/frontpanel";
+    std::cout << "frontpanel: writing the frames to " << out << "/\n";
+  }
   if (!out.empty()) std::filesystem::create_directories(out);
 
   auto panel = std::make_unique<TFrontPanel>(nullptr, static_cast<int>(rate));
