@@ -6,9 +6,7 @@
 #include "vcl/Palette.h"
 
 TWFall::TWFall(TComponent* owner) : TGraphicControl(owner) {
-  const bool designing =
-      ComponentState().Contains(csDesigning) || (owner != nullptr && owner->ComponentState().Contains(csDesigning));
-  if (designing) {
+  if (ComponentState().Contains(csDesigning)) {
     SetBounds(Left(), Top(), 80, 15);
     FBackColor = clGray;
   }

@@ -404,3 +404,25 @@ TEST_F(FormTest, MessageHandlersChainThroughInherited) {
 }
 
 }  // namespace
+
+namespace {
+// Records whether it saw csDesigning while its own constructor ran.
+class TDesignProbe : public TComponent {
+public:
+  explicit TDesignProbe(TComponent* owner) : TComponent(owner), SawDesigning(ComponentState().Contains(csDesigning)) {}
+  bool SawDesigning;
+};
+}  // namespace
+
+TEST(ComponentDesigning, ADesigningOwnerMakesItsNewComponentsDesigningFromTheConstructorOn) {
+  TComponent owner(nullptr);
+  TDesignProbe plain(&owner);
+  EXPECT_FALSE(plain.SawDesigning);
+  owner.SetDesigning(true);
+  EXPECT_TRUE(plain.ComponentState().Contains(csDesigning)) << "SetDesigning reaches the owned ones";
+  auto* made = new TDesignProbe(&owner);
+  EXPECT_TRUE(made->SawDesigning);
+  owner.RemoveComponent(made);
+  delete made;
+  owner.RemoveComponent(&plain);
+}

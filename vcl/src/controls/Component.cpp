@@ -61,6 +61,9 @@ void TComponent::InsertComponent(TComponent* component) {
   if (component->FOwner) component->FOwner->RemoveComponent(component);
   FComponents.push_back(component);
   component->FOwner = this;
+  // A component made by a designing owner is being designed too, from its
+  // constructor on (the base constructor inserts it before the derived ones run).
+  if (FComponentState.Contains(csDesigning)) component->SetDesigning(true);
   Notification(component, opInsert);
 }
 
