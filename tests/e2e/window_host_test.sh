@@ -35,6 +35,11 @@ fi
 
 # Sanitizer builds: the one leak of a system library that a real display brings.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$HERE/lsan.supp"
+# On a real display SDL also loads X libraries at run time and unloads them at
+# SDL_Quit; blocks they keep past that can no longer be named or suppressed,
+# so leak checking is off for this end-to-end run. Our own code is checked for
+# leaks by every other test, the window host's included (dummy video driver).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/window_host_test.XXXXXX")
 XVFB_PID=""
