@@ -396,6 +396,11 @@ int main(int argc, char** argv) {
       std::cerr << o.script << ":" << e.line << ": " << e.what() << "\n";
       status = 2;
       break;
+    } catch (const std::exception& e) {
+      // What the platform or a control raised while carrying the line out.
+      std::cerr << o.script << ":" << c.line << ": " << e.what() << "\n";
+      status = 2;
+      break;
     }
   }
   if (status == 0) {
