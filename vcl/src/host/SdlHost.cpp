@@ -74,6 +74,8 @@ struct TWindowHost::Impl {
   Uint32 windowId = 0;
   Uint32 wakeType = SDL_USEREVENT;
   std::atomic<bool> wakePending{false};
+  // When the last wake-up was pushed (steady-clock nanoseconds).
+  std::atomic<int64_t> lastWakeNs{0};
   std::deque<SDL_Event> pending;  // taken by WaitForWork, delivered by PollInput
   int polling = 0;                // PollInput's depth (a handler may run a nested loop)
   bool fullPresent = false;       // the whole window needs the surface again
@@ -325,6 +327,16 @@ TWindowHost::~TWindowHost() {
   SDL_SetCursor(SDL_GetDefaultCursor());
   for (auto& [handle, cursor] : F->cursors) SDL_FreeCursor(cursor);
   if (F->fallbackCursor) SDL_FreeCursor(F->fallbackCursor);
+  // On X11 a wake-up pushed from another thread is a message sent to the
+  // window over a second display connection, which the server may take after
+  // a window destruction sent over the first; a message to a window that is
+  // gone is a fatal X error. Give one pushed just now time to arrive first.
+  const auto sinceWake = std::chrono::steady_clock::now().time_since_epoch().count() - F->lastWakeNs.load();
+  if (F->window && sinceWake >= 0 && sinceWake < 200'000'000) {
+    SDL_HideWindow(F->window);
+    SDL_Delay(static_cast<Uint32>((200'000'000 - sinceWake) / 1'000'000) + 1);
+    SDL_PumpEvents();
+  }
   if (F->window) SDL_DestroyWindow(F->window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -355,6 +367,7 @@ void TWindowHost::Wake() {
   if (F->wakePending.exchange(true)) return;
   SDL_Event ev{};
   ev.type = F->wakeType;
+  F->lastWakeNs.store(std::chrono::steady_clock::now().time_since_epoch().count());
   if (SDL_PushEvent(&ev) != 1) F->wakePending.store(false);
 }
 
