@@ -576,11 +576,119 @@ TEST_P(SMeterBoxFilterLoops, RowPaddingIsLeftAlone) {
   }
 }
 
+// Fills every pixel byte of the bitmap (not the row padding) from the generator.
+template <class Next>
+void FillPixels(TBitmap& b, Next next) {
+  for (int y = 0; y < b.Height(); ++y) {
+    auto* row = static_cast<uint8_t*>(b.ScanLine(y));
+    for (int i = 0; i < b.Width() * 3; ++i) row[i] = static_cast<uint8_t>(next());
+  }
+}
+
+// Sets the row padding of the bitmap to 0x5A.
+void MarkPadding(TBitmap& b) {
+  for (int y = 0; y < b.Height(); ++y) {
+    auto* row = static_cast<uint8_t*>(b.ScanLine(y));
+    for (int i = 3 * b.Width(); i < b.Stride(); ++i) row[i] = 0x5A;
+  }
+}
+
+TEST_P(SMeterBoxFilterLoops, EveryNarrowWidthMatchesTheDefinition) {
+  // Widths 1 … 50 meet every remainder of the 8- and 16-pixel steps, rows
+  // too narrow for any step, and every row padding of 0 … 3 bytes.
+  std::mt19937 random(77);
+  for (int M : {2, 3, 4}) {
+    for (int w = 1; w <= 50; ++w) {
+      const int h = 3;
+      auto src = Bitmap24(w * M, h * M);
+      FillPixels(*src, random);
+      auto fast = Bitmap24(w, h), slow = Bitmap24(w, h);
+      MarkPadding(*fast);
+      SMeterBoxFilter(*src, *fast, M);
+      ReferenceFilter(*src, *slow, M);
+      for (int y = 0; y < h; ++y) {
+        ASSERT_EQ(std::memcmp(fast->ScanLine(y), slow->ScanLine(y), static_cast<size_t>(w) * 3), 0)
+            << "M " << M << " width " << w << " row " << y;
+        const auto* row = static_cast<const uint8_t*>(fast->ScanLine(y));
+        for (int i = 3 * w; i < fast->Stride(); ++i) ASSERT_EQ(row[i], 0x5A) << "M " << M << " width " << w;
+      }
+    }
+  }
+}
+
+TEST_P(SMeterBoxFilterLoops, SourceLargerThanTheBlocks) {
+  // Source columns and rows beyond the last whole block, and a target
+  // narrower than the source allows: only the blocks of the target's pixels count.
+  std::mt19937 random(4242);
+  for (int M : {2, 3, 4}) {
+    for (int w : {1, 2, 7, 8, 9, 15, 16, 17, 33, 100}) {
+      for (int extra : {1, M - 1, 5 * M + 2}) {
+        if (extra < 1) continue;
+        const int h = 4;
+        auto src = Bitmap24(w * M + extra, h * M + extra);
+        FillPixels(*src, random);
+        auto fast = Bitmap24(w, h), slow = Bitmap24(w, h);
+        MarkPadding(*fast);
+        SMeterBoxFilter(*src, *fast, M);
+        ReferenceFilter(*src, *slow, M);
+        for (int y = 0; y < h; ++y) {
+          ASSERT_EQ(std::memcmp(fast->ScanLine(y), slow->ScanLine(y), static_cast<size_t>(w) * 3), 0)
+              << "M " << M << " width " << w << " extra " << extra << " row " << y;
+          const auto* row = static_cast<const uint8_t*>(fast->ScanLine(y));
+          for (int i = 3 * w; i < fast->Stride(); ++i) ASSERT_EQ(row[i], 0x5A) << "M " << M << " width " << w;
+        }
+      }
+    }
+  }
+}
+
+TEST_P(SMeterBoxFilterLoops, WhiteAndBlackAndStripes) {
+  // The largest sums (all 255), the smallest, and columns alternating 255
+  // and 0 byte by byte, which give every channel a different sum.
+  for (int M : {2, 3, 4}) {
+    for (int w : {5, 16, 29, 64}) {
+      for (int pattern = 0; pattern < 3; ++pattern) {
+        int i = 0;
+        auto src = Bitmap24(w * M, 2 * M);
+        FillPixels(*src, [&] { return pattern == 0 ? 255 : pattern == 1 ? 0 : (i++ % 2) * 255; });
+        auto fast = Bitmap24(w, 2), slow = Bitmap24(w, 2);
+        SMeterBoxFilter(*src, *fast, M);
+        ReferenceFilter(*src, *slow, M);
+        for (int y = 0; y < 2; ++y)
+          ASSERT_EQ(std::memcmp(fast->ScanLine(y), slow->ScanLine(y), static_cast<size_t>(w) * 3), 0)
+              << "M " << M << " width " << w << " pattern " << pattern << " row " << y;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Loops, SMeterBoxFilterLoops,
                          ::testing::Values(TBoxFilterLoops::Fastest, TBoxFilterLoops::Plain),
                          [](const ::testing::TestParamInfo<TBoxFilterLoops>& p) {
                            return std::string(p.param == TBoxFilterLoops::Plain ? "Plain" : "Fastest");
                          });
+
+TEST(SMeterBoxFilter, FastestAndPlainLoopsAgreeByteForByte) {
+  // Whole rows, padding included, from both kinds of loops on the same noise.
+  std::mt19937 random(99);
+  for (int M : {2, 3, 4}) {
+    for (int w : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 23, 24, 25, 31, 32, 47, 63, 64, 65, 225, 301}) {
+      const int h = 5;
+      auto src = Bitmap24(w * M, h * M);
+      FillPixels(*src, random);
+      auto fast = Bitmap24(w, h), plain = Bitmap24(w, h);
+      MarkPadding(*fast);
+      MarkPadding(*plain);
+      SMeterBoxFilter(*src, *fast, M);
+      SetSMeterBoxFilterLoops(TBoxFilterLoops::Plain);
+      SMeterBoxFilter(*src, *plain, M);
+      SetSMeterBoxFilterLoops(TBoxFilterLoops::Fastest);
+      for (int y = 0; y < h; ++y)
+        ASSERT_EQ(std::memcmp(fast->ScanLine(y), plain->ScanLine(y), static_cast<size_t>(fast->Stride())), 0)
+            << "M " << M << " width " << w << " row " << y;
+    }
+  }
+}
 
 TEST(SMeterBoxFilter, MismatchedAndUnsupportedBitmaps) {
   auto small = Bitmap24(5, 5);  // covers only 2 x 2 output pixels at M = 2
