@@ -5,6 +5,7 @@
 
 #include "package/Zudadaru.h"
 #include "vcl/Controls.h"
+#include "vcl/Palette.h"
 
 namespace {
 
@@ -54,6 +55,37 @@ TEST(PackageModule, HandCursorHasItsHotSpotAtTheFingerTip) {
     EXPECT_EQ(shape->HotY, 16);
   }
   EXPECT_EQ(LoadCursorA(zudadaru::Instance(), "NoSuchCursor"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PackageModule, ClassesAnswerWithThePackageModule) {
+  for (const char* name : {"TSMeter", "TWFall", "VexHScale", "VexVScale", "TThreadedTimer"}) {
+    const ClassInfo* cls = FindClass(name);
+    ASSERT_NE(cls, nullptr) << name << " is registered when the module is loaded";
+    EXPECT_EQ(FindClassHInstance(cls), zudadaru::Instance()) << name;
+  }
+  EXPECT_EQ(FindClassHInstance(FindClass("TForm")), VclInstance()) << "platform classes live in the visual library";
+  EXPECT_EQ(ModuleName(VclInstance()), "vcl");
+  EXPECT_EQ(FindClassHInstance(nullptr), nullptr);
+}
+
+TEST(PackageModule, RegisterProceduresFillThePaletteInUnitOrder) {
+  ClearPalette();
+  int count = 0;
+  const PackageUnit* units = PackageUnits(&count);
+  for (int i = 0; i < count; ++i) {
+    if (units[i].Register) units[i].Register();
+  }
+  const std::vector<PalettePage> pages = PalettePages();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].name, "RAVEK");
+  std::vector<std::string> names;
+  for (const ClassInfo* c : pages[0].classes) names.push_back(c->Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"TThreadedTimer", "TWFall", "VexHScale", "VexVScale", "TSMeter"}));
+  ClearPalette();
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ void RemoveModuleFromPalette(void* module);
 void ClearPalette();
 
 // The module that holds the class: the module it was registered with, or the
-// first module in the list (the host) for platform classes. Null when the
+// visual library's own module for the platform's classes. Null when the
 // class is null.
 HINSTANCE FindClassHInstance(const ClassInfo* cls);
+// The visual library's entry in the module list.
+HINSTANCE VclInstance();

@@ -54,6 +54,5 @@ void ClearPalette() {
 HINSTANCE FindClassHInstance(const ClassInfo* cls) {
   if (!cls) return nullptr;
   if (auto* m = static_cast<HINSTANCE>(cls->Module()); m && IsModule(m)) return m;
-  const std::vector<HINSTANCE> modules = LoadedModules();
-  return modules.empty() ? nullptr : modules.front();
+  return VclInstance();
 }
