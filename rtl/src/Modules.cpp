@@ -80,3 +80,16 @@ std::vector<ResourceEntry> ModuleResources(HINSTANCE module) {
   std::lock_guard lock(l.mutex);
   return Contains(l, module) ? module->resources : std::vector<ResourceEntry>{};
 }
+
+// The run-time library is a module like every other: it enters the list
+// while it is mapped (first of all, as the others depend on it).
+namespace {
+HINSTANCE gRtlInstance = nullptr;
+__attribute__((constructor)) void RtlLoaded() { gRtlInstance = RegisterModule("rtl", nullptr, 0); }
+__attribute__((destructor)) void RtlUnloaded() {
+  UnregisterModule(gRtlInstance);
+  gRtlInstance = nullptr;
+}
+}  // namespace
+
+HINSTANCE RtlInstance() { return gRtlInstance; }

@@ -69,6 +69,10 @@ TEST(PackageModule, ClassesAnswerWithThePackageModule) {
   }
   EXPECT_EQ(FindClassHInstance(FindClass("TForm")), VclInstance()) << "platform classes live in the visual library";
   EXPECT_EQ(ModuleName(VclInstance()), "vcl");
+  const std::vector<HINSTANCE> modules = LoadedModules();
+  ASSERT_GE(modules.size(), 3u);
+  EXPECT_EQ(modules[0], RtlInstance()) << "the platform libraries are mapped before the package";
+  EXPECT_EQ(modules[1], VclInstance());
   EXPECT_EQ(FindClassHInstance(nullptr), nullptr);
 }
 

@@ -35,3 +35,5 @@ std::string ModuleName(HINSTANCE module);  // "" for an unknown handle
 // The named resource of the given kind, or null (also for an unknown module).
 const ResourceEntry* FindResourceEntry(HINSTANCE module, const std::string& name, ResourceKind kind);
 std::vector<ResourceEntry> ModuleResources(HINSTANCE module);
+// The run-time library's own entry in the list.
+HINSTANCE RtlInstance();
