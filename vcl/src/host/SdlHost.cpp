@@ -7,6 +7,7 @@
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -74,8 +75,6 @@ struct TWindowHost::Impl {
   Uint32 windowId = 0;
   Uint32 wakeType = SDL_USEREVENT;
   std::atomic<bool> wakePending{false};
-  // When the last wake-up was pushed (steady-clock nanoseconds).
-  std::atomic<int64_t> lastWakeNs{0};
   std::deque<SDL_Event> pending;  // taken by WaitForWork, delivered by PollInput
   int polling = 0;                // PollInput's depth (a handler may run a nested loop)
   bool fullPresent = false;       // the whole window needs the surface again
@@ -299,6 +298,44 @@ void TWindowHost::Impl::Dispatch(const SDL_Event& ev) {
 
 // ------------------------------------------------------------------ the host
 
+namespace {
+// On X11, SDL's wake-ups and some of its window messages are sent to our
+// window over a second display connection, which the server may handle after
+// the window's destruction on the first; Xlib's default handler makes the
+// BadWindow that comes back fatal (exit status 1 at close). A message to a
+// window that is gone is harmless, so that one error is noted and ignored;
+// every other error goes to the handler that was in place before.
+// Xlib's XErrorEvent, spelled out here: Xlib's own header defines macros
+// (KeyPress, CursorShape, ...) that clash with the platform's names.
+struct XErrorEventView {
+  int type;
+  void* display;
+  unsigned long resourceid;
+  unsigned long serial;
+  unsigned char error_code;
+  unsigned char request_code;
+  unsigned char minor_code;
+};
+using XErrorHandlerFn = int (*)(void* display, XErrorEventView* error);
+XErrorHandlerFn gPreviousXErrorHandler = nullptr;
+
+int TolerateSendToGoneWindow(void* display, XErrorEventView* error) {
+  constexpr unsigned char kBadWindow = 3, kXSendEvent = 25;
+  if (error->error_code == kBadWindow && error->request_code == kXSendEvent) return 0;
+  return gPreviousXErrorHandler ? gPreviousXErrorHandler(display, error) : 0;
+}
+
+// libX11 is SDL's to load; it is looked up, not linked.
+void InstallXErrorHandler() {
+  static bool installed = false;
+  if (installed) return;
+  auto set = reinterpret_cast<XErrorHandlerFn (*)(XErrorHandlerFn)>(dlsym(RTLD_DEFAULT, "XSetErrorHandler"));
+  if (!set) return;
+  installed = true;
+  gPreviousXErrorHandler = set(TolerateSendToGoneWindow);
+}
+}  // namespace
+
 TWindowHost::TWindowHost() : F(std::make_unique<Impl>(*this)) {
   // A click that brings the window to the front is a click as well.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -318,6 +355,7 @@ TWindowHost::TWindowHost() : F(std::make_unique<Impl>(*this)) {
   const char* driver = SDL_GetCurrentVideoDriver();
   // X11's cursors take premultiplied colours, and SDL passes ours through.
   F->premultiplyCursors = driver && std::string(driver) == "x11";
+  if (F->premultiplyCursors) InstallXErrorHandler();
   Application.SetHost(this);
 }
 
@@ -327,16 +365,6 @@ TWindowHost::~TWindowHost() {
   SDL_SetCursor(SDL_GetDefaultCursor());
   for (auto& [handle, cursor] : F->cursors) SDL_FreeCursor(cursor);
   if (F->fallbackCursor) SDL_FreeCursor(F->fallbackCursor);
-  // On X11 a wake-up pushed from another thread is a message sent to the
-  // window over a second display connection, which the server may take after
-  // a window destruction sent over the first; a message to a window that is
-  // gone is a fatal X error. Give one pushed just now time to arrive first.
-  const auto sinceWake = std::chrono::steady_clock::now().time_since_epoch().count() - F->lastWakeNs.load();
-  if (F->window && sinceWake >= 0 && sinceWake < 200'000'000) {
-    SDL_HideWindow(F->window);
-    SDL_Delay(static_cast<Uint32>((200'000'000 - sinceWake) / 1'000'000) + 1);
-    SDL_PumpEvents();
-  }
   if (F->window) SDL_DestroyWindow(F->window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -367,7 +395,6 @@ void TWindowHost::Wake() {
   if (F->wakePending.exchange(true)) return;
   SDL_Event ev{};
   ev.type = F->wakeType;
-  F->lastWakeNs.store(std::chrono::steady_clock::now().time_since_epoch().count());
   if (SDL_PushEvent(&ev) != 1) F->wakePending.store(false);
 }
 
