@@ -325,14 +325,18 @@ int TolerateSendToGoneWindow(void* display, XErrorEventView* error) {
   return gPreviousXErrorHandler ? gPreviousXErrorHandler(display, error) : 0;
 }
 
-// libX11 is SDL's to load; it is looked up, not linked.
+// Installed before SDL starts its video, so that SDL keeps it as the handler
+// to restore when it quits (the error typically arrives while SDL closes its
+// display connections). libX11 is loaded here, not linked: the library stays
+// usable without X11, and it is the same instance SDL loads.
 void InstallXErrorHandler() {
   static bool installed = false;
   if (installed) return;
-  auto set = reinterpret_cast<XErrorHandlerFn (*)(XErrorHandlerFn)>(dlsym(RTLD_DEFAULT, "XSetErrorHandler"));
-  if (!set) return;
   installed = true;
-  gPreviousXErrorHandler = set(TolerateSendToGoneWindow);
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
+  if (!x11) return;
+  auto set = reinterpret_cast<XErrorHandlerFn (*)(XErrorHandlerFn)>(dlsym(x11, "XSetErrorHandler"));
+  if (set) gPreviousXErrorHandler = set(TolerateSendToGoneWindow);
 }
 }  // namespace
 
@@ -345,6 +349,7 @@ TWindowHost::TWindowHost() : F(std::make_unique<Impl>(*this)) {
   // a software OpenGL just to copy them. SDL_FRAMEBUFFER_ACCELERATION in the
   // environment still decides where it is set.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  InstallXErrorHandler();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     const std::string reason = SDL_GetError();
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -355,7 +360,6 @@ TWindowHost::TWindowHost() : F(std::make_unique<Impl>(*this)) {
   const char* driver = SDL_GetCurrentVideoDriver();
   // X11's cursors take premultiplied colours, and SDL passes ours through.
   F->premultiplyCursors = driver && std::string(driver) == "x11";
-  if (F->premultiplyCursors) InstallXErrorHandler();
   Application.SetHost(this);
 }
 
