@@ -235,17 +235,22 @@ void UsePen(TestDc& t, PenKind k) {
   }
 }
 
-class RasterRectangle : public ::testing::TestWithParam<BoxCase> {};
-
-TEST_P(RasterRectangle, Picture) {
-  const BoxCase& c = GetParam();
-  TestDc t(static_cast<int>(c.picture[0].size()), static_cast<int>(c.picture.size()));
+// The pen and brush of a box case.
+void UseTools(TestDc& t, const BoxCase& c) {
   UsePen(t, c.pen);
   if (c.brush) {
     t.Brush();
   } else {
     t.HollowBrush();
   }
+}
+
+class RasterRectangle : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(RasterRectangle, Picture) {
+  const BoxCase& c = GetParam();
+  TestDc t(static_cast<int>(c.picture[0].size()), static_cast<int>(c.picture.size()));
+  UseTools(t, c);
   ASSERT_TRUE(Rectangle(t.dc(), c.box.Left, c.box.Top, c.box.Right, c.box.Bottom));
   EXPECT_EQ(Join(t.Picture()), Join(c.picture)) << c.name;
 }
@@ -274,12 +279,7 @@ class RasterEllipse : public ::testing::TestWithParam<BoxCase> {};
 TEST_P(RasterEllipse, Picture) {
   const BoxCase& c = GetParam();
   TestDc t(static_cast<int>(c.picture[0].size()), static_cast<int>(c.picture.size()));
-  UsePen(t, c.pen);
-  if (c.brush) {
-    t.Brush();
-  } else {
-    t.HollowBrush();
-  }
+  UseTools(t, c);
   ASSERT_TRUE(Ellipse(t.dc(), c.box.Left, c.box.Top, c.box.Right, c.box.Bottom));
   EXPECT_EQ(Join(t.Picture()), Join(c.picture)) << c.name;
 }
