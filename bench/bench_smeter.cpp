@@ -165,9 +165,9 @@ void BM_StbBoxResize(benchmark::State& state) {
   const int M = static_cast<int>(state.range(0));
   Pictures p(M);
   for (auto _ : state) {
-    stbir_resize_uint8_generic(p.SourceBits(), p.source.Width(), p.source.Height(), p.source.Stride(),
-                               p.TargetBits(), kWidth, kHeight, p.target.Stride(), 3, STBIR_ALPHA_CHANNEL_NONE,
-                               0, STBIR_EDGE_CLAMP, STBIR_FILTER_BOX, STBIR_COLORSPACE_LINEAR, nullptr);
+    stbir_resize_uint8_generic(p.SourceBits(), p.source.Width(), p.source.Height(), p.source.Stride(), p.TargetBits(),
+                               kWidth, kHeight, p.target.Stride(), 3, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP,
+                               STBIR_FILTER_BOX, STBIR_COLORSPACE_LINEAR, nullptr);
     benchmark::ClobberMemory();
   }
   Report(state, p);

@@ -47,7 +47,8 @@ void BM_WFallFill(benchmark::State& state) {
   view->SetParent(&form);
   view->SetBounds(0, 0, kFallWidth, kFallHeight);
   TBitmap picture(kFallWidth, kFallHeight, format);
-  for (int y = 0; y < kFallHeight; ++y) std::memset(picture.ScanLine(y), y & 0xFF, kFallWidth * picture.BytesPerPixel());
+  for (int y = 0; y < kFallHeight; ++y)
+    std::memset(picture.ScanLine(y), y & 0xFF, kFallWidth * picture.BytesPerPixel());
   form.Invalidate();
   form.PaintPendingRegions();
   for (auto _ : state) {

@@ -86,9 +86,12 @@ void SetFlatCapPen(TPen* pen, int width, TColor color) {
 
 template <int M>
 inline unsigned DivideBySquare(unsigned sum) {
-  if constexpr (M == 2) return sum >> 2;
-  else if constexpr (M == 3) return (sum * 7282u) >> 16;
-  else return sum >> 4;
+  if constexpr (M == 2)
+    return sum >> 2;
+  else if constexpr (M == 3)
+    return (sum * 7282u) >> 16;
+  else
+    return sum >> 4;
 }
 
 // The scratch rows: column sums and block means of one output row. The means
@@ -142,9 +145,12 @@ void FilterRowsPlain(const uint8_t* src, ptrdiff_t srcStride, uint8_t* dst, ptrd
 #ifdef ZD_SMETER_X86
 template <int M>
 __attribute__((target("avx2"))) inline __m256i DivideBySquareAvx2(__m256i v) {
-  if constexpr (M == 2) return _mm256_srli_epi16(v, 2);
-  else if constexpr (M == 3) return _mm256_mulhi_epu16(v, _mm256_set1_epi16(7282));
-  else return _mm256_srli_epi16(v, 4);
+  if constexpr (M == 2)
+    return _mm256_srli_epi16(v, 2);
+  else if constexpr (M == 3)
+    return _mm256_mulhi_epu16(v, _mm256_set1_epi16(7282));
+  else
+    return _mm256_srli_epi16(v, 4);
 }
 
 // One output pixel by the definition, for the pixels left over at the end of
@@ -250,9 +256,9 @@ __attribute__((target("avx2"))) inline __m256i EightPixels(const uint8_t* const*
     static constexpr RegShuffle kA = Join(MakeLaneShuffle<2>(0, 0), MakeLaneShuffle<2>(0, 0));
     static constexpr RegShuffle kB = Join(MakeLaneShuffle<2>(0, 0), MakeLaneShuffle<2>(4, 0));
     // Packed bytes per lane: 6 means, 2 zeros, 6 means, 2 zeros.
-    static constexpr RegShuffle kCompact = Join(
-        LaneShuffle{{0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, -128, -128, -128, -128}},
-        LaneShuffle{{0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, -128, -128, -128, -128}});
+    static constexpr RegShuffle kCompact =
+        Join(LaneShuffle{{0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, -128, -128, -128, -128}},
+             LaneShuffle{{0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, -128, -128, -128, -128}});
     const int o = 6 * x;
     // Pixels 0–1 and 4–5 in a, 2–3 and 6–7 in b; the window of pixels 6–7
     // starts 4 bytes early so that it ends with their last byte.
@@ -263,9 +269,9 @@ __attribute__((target("avx2"))) inline __m256i EightPixels(const uint8_t* const*
     static constexpr RegShuffle kA = Join(MakeLaneShuffle<4>(0, 0), MakeLaneShuffle<4>(0, 0));
     static constexpr RegShuffle kLast = Join(MakeLaneShuffle<4>(0, 0), MakeLaneShuffle<4>(4, 0));
     // Packed bytes per lane: 4 pixels of 3 means and a zero.
-    static constexpr RegShuffle kCompact = Join(
-        LaneShuffle{{0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -128, -128, -128, -128}},
-        LaneShuffle{{0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -128, -128, -128, -128}});
+    static constexpr RegShuffle kCompact =
+        Join(LaneShuffle{{0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -128, -128, -128, -128}},
+             LaneShuffle{{0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -128, -128, -128, -128}});
     const int o = 12 * x;
     // Register i holds pixel i in its low lane and pixel 4 + i in its high
     // lane; the window of pixel 7 starts 4 bytes early.
@@ -344,8 +350,10 @@ __attribute__((target("avx2"))) void FilterRowsAvx2(const uint8_t* src, ptrdiff_
     } else {
       for (; x + 8 <= outW; x += 8) {
         const __m256i v = EightPixels<M>(rows, x);
-        if (x + 10 <= outW) StoreEightWide(out + 3 * x, v);
-        else StoreEightExact(out + 3 * x, v);
+        if (x + 10 <= outW)
+          StoreEightWide(out + 3 * x, v);
+        else
+          StoreEightExact(out + 3 * x, v);
       }
       if (x < outW && outW >= 8) {
         StoreEightExact(out + 3 * (outW - 8), EightPixels<M>(rows, outW - 8));

@@ -102,7 +102,14 @@ long double ReadingAngle(const ArcGeometry& g, float position, int scale) {
 
 bool IsMainStep(int i) {
   switch (i) {
-    case 0: case 6: case 12: case 18: case 24: case 30: case 40: case 50: return true;
+    case 0:
+    case 6:
+    case 12:
+    case 18:
+    case 24:
+    case 30:
+    case 40:
+    case 50: return true;
     default: return false;
   }
 }

@@ -45,12 +45,12 @@ int ScaledLength(int64_t length, int multiplier);
 int EffectiveAngle(TStyle style, int angle);
 
 struct ArcGeometry {
-  float S = 0;     // start angle, degrees (held as a 32-bit float)
-  int cx = 0;      // centre x, integer
-  float cxf = 0;   // centre x as a float (W / 2 in CenterStyle keeps the half pixel)
-  int cy = 0;      // centre y
-  int R = 0;       // radius of the arc
-  int angle = 0;   // the sweep in degrees (after EffectiveAngle)
+  float S = 0;    // start angle, degrees (held as a 32-bit float)
+  int cx = 0;     // centre x, integer
+  float cxf = 0;  // centre x as a float (W / 2 in CenterStyle keeps the half pixel)
+  int cy = 0;     // centre y
+  int R = 0;      // radius of the arc
+  int angle = 0;  // the sweep in degrees (after EffectiveAngle)
 };
 
 // The geometry for a bitmap of width × height with margin m (already

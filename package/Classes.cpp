@@ -27,43 +27,49 @@ T* As(TObject* self) {
 
 // The public methods that hosts call beside the properties.
 void RegisterMethods() {
-  RegisterHostMethod("TWFall", "Fill", [](TObject* self, const std::vector<std::string>& args, HostContext& host)
-                                           -> std::optional<std::string> {
-    if (args.size() != 1) throw EHostMethodError("Fill expects a BMP file name or nil");
-    As<TWFall>(self)->Fill(SameText(args[0], "nil") ? nullptr : host.LoadBitmap(args[0]));
-    return std::nullopt;
-  });
-  RegisterHostMethod("TWFall", "RealPal", [](TObject* self, const std::vector<std::string>& args, HostContext&)
-                                              -> std::optional<std::string> {
-    HostNoArgs(args, "RealPal");
-    As<TWFall>(self)->RealPal();
-    return std::nullopt;
-  });
+  RegisterHostMethod(
+      "TWFall", "Fill",
+      [](TObject* self, const std::vector<std::string>& args, HostContext& host) -> std::optional<std::string> {
+        if (args.size() != 1) throw EHostMethodError("Fill expects a BMP file name or nil");
+        As<TWFall>(self)->Fill(SameText(args[0], "nil") ? nullptr : host.LoadBitmap(args[0]));
+        return std::nullopt;
+      });
+  RegisterHostMethod(
+      "TWFall", "RealPal",
+      [](TObject* self, const std::vector<std::string>& args, HostContext&) -> std::optional<std::string> {
+        HostNoArgs(args, "RealPal");
+        As<TWFall>(self)->RealPal();
+        return std::nullopt;
+      });
   auto refresh = [](auto* ruler) { ruler->Refresh(); };
-  RegisterHostMethod("VexHScale", "Refresh", [refresh](TObject* self, const std::vector<std::string>& args,
-                                                       HostContext&) -> std::optional<std::string> {
-    HostNoArgs(args, "Refresh");
-    refresh(As<VexHScale>(self));
-    return std::nullopt;
-  });
-  RegisterHostMethod("VexVScale", "Refresh", [refresh](TObject* self, const std::vector<std::string>& args,
-                                                       HostContext&) -> std::optional<std::string> {
-    HostNoArgs(args, "Refresh");
-    refresh(As<VexVScale>(self));
-    return std::nullopt;
-  });
-  RegisterHostMethod("TThreadedTimer", "Stop", [](TObject* self, const std::vector<std::string>& args, HostContext&)
-                                                   -> std::optional<std::string> {
-    HostNoArgs(args, "Stop");
-    As<TThreadedTimer>(self)->Stop();
-    return std::nullopt;
-  });
-  RegisterHostMethod("TThreadedTimer", "Kill", [](TObject* self, const std::vector<std::string>& args, HostContext&)
-                                                   -> std::optional<std::string> {
-    HostNoArgs(args, "Kill");
-    As<TThreadedTimer>(self)->Kill();
-    return std::nullopt;
-  });
+  RegisterHostMethod(
+      "VexHScale", "Refresh",
+      [refresh](TObject* self, const std::vector<std::string>& args, HostContext&) -> std::optional<std::string> {
+        HostNoArgs(args, "Refresh");
+        refresh(As<VexHScale>(self));
+        return std::nullopt;
+      });
+  RegisterHostMethod(
+      "VexVScale", "Refresh",
+      [refresh](TObject* self, const std::vector<std::string>& args, HostContext&) -> std::optional<std::string> {
+        HostNoArgs(args, "Refresh");
+        refresh(As<VexVScale>(self));
+        return std::nullopt;
+      });
+  RegisterHostMethod(
+      "TThreadedTimer", "Stop",
+      [](TObject* self, const std::vector<std::string>& args, HostContext&) -> std::optional<std::string> {
+        HostNoArgs(args, "Stop");
+        As<TThreadedTimer>(self)->Stop();
+        return std::nullopt;
+      });
+  RegisterHostMethod(
+      "TThreadedTimer", "Kill",
+      [](TObject* self, const std::vector<std::string>& args, HostContext&) -> std::optional<std::string> {
+        HostNoArgs(args, "Kill");
+        As<TThreadedTimer>(self)->Kill();
+        return std::nullopt;
+      });
 }
 
 }  // namespace

@@ -4,20 +4,19 @@
 
 #include "package/Zudadaru.h"
 
-#include "package/Classes.h"
-
 #include <atomic>
 #include <cstring>
 
+#include "package/Classes.h"
 #include "package/Resources.h"
 
 namespace zudadaru {
 namespace {
 
 UnitInfo gUnits[kUnitCount] = {
-    {"VoButt", 0},     {"AdvanceBar", 0}, {"Zudadaru", 0},  {"ModeButt", 0},    {"ThdTimer", 0},
-    {"WFall", 0},      {"VexScale", 0},   {"AnalogMeter", 0}, {"AutoLed", 0},   {"DrLabel", 0},
-    {"FreeButton", 0}, {"NakedSlider", 0}, {"PhaseMeter", 0}, {"SlideBar", 0},  {"SMeter", 0},
+    {"VoButt", 0},     {"AdvanceBar", 0},  {"Zudadaru", 0},    {"ModeButt", 0}, {"ThdTimer", 0},
+    {"WFall", 0},      {"VexScale", 0},    {"AnalogMeter", 0}, {"AutoLed", 0},  {"DrLabel", 0},
+    {"FreeButton", 0}, {"NakedSlider", 0}, {"PhaseMeter", 0},  {"SlideBar", 0}, {"SMeter", 0},
 };
 
 // Start-up counts down and shut-down counts up; a unit's work would run on
@@ -89,11 +88,21 @@ ZD_WEAK_REGISTER(SMeter)
 
 extern "C" const PackageUnit* PackageUnits(int* count) {
   static const PackageUnit kUnits[zudadaru::kUnitCount] = {
-      {"VoButt", &VoButt_Register},         {"AdvanceBar", &AdvanceBar_Register}, {"Zudadaru", nullptr},
-      {"ModeButt", &ModeButt_Register},     {"ThdTimer", &ThdTimer_Register},     {"WFall", &WFall_Register},
-      {"VexScale", &VexScale_Register},     {"AnalogMeter", &AnalogMeter_Register}, {"AutoLed", &AutoLed_Register},
-      {"DrLabel", &DrLabel_Register},       {"FreeButton", &FreeButton_Register}, {"NakedSlider", &NakedSlider_Register},
-      {"PhaseMeter", &PhaseMeter_Register}, {"SlideBar", &SlideBar_Register},     {"SMeter", &SMeter_Register},
+      {"VoButt", &VoButt_Register},
+      {"AdvanceBar", &AdvanceBar_Register},
+      {"Zudadaru", nullptr},
+      {"ModeButt", &ModeButt_Register},
+      {"ThdTimer", &ThdTimer_Register},
+      {"WFall", &WFall_Register},
+      {"VexScale", &VexScale_Register},
+      {"AnalogMeter", &AnalogMeter_Register},
+      {"AutoLed", &AutoLed_Register},
+      {"DrLabel", &DrLabel_Register},
+      {"FreeButton", &FreeButton_Register},
+      {"NakedSlider", &NakedSlider_Register},
+      {"PhaseMeter", &PhaseMeter_Register},
+      {"SlideBar", &SlideBar_Register},
+      {"SMeter", &SMeter_Register},
   };
   if (count) *count = zudadaru::kUnitCount;
   return kUnits;

@@ -103,7 +103,7 @@ TThreadedTimer::~TThreadedTimer() {
       continue;
     }
     worker->Terminate();
-    SetEvent(FKillEvent);  // out of its wait at once, without a tick
+    SetEvent(FKillEvent);        // out of its wait at once, without a tick
     worker->TerminateAndWait();  // serves a hand-over already queued
     delete worker;
     ResetEvent(FKillEvent);
@@ -173,12 +173,12 @@ void TThreadedTimer::Kill() {
     FRetired.push_back(old);
   } else {
     const std::shared_ptr<bool> alive = FAlive;
-    old->Terminate();          // past its wait: leaves without a tick
-    SetEvent(FKillEvent);      // in its wait (or frozen there): leaves at once
-    old->TerminateAndWait();   // lets a suspended worker go; serves a queued hand-over
+    old->Terminate();         // past its wait: leaves without a tick
+    SetEvent(FKillEvent);     // in its wait (or frozen there): leaves at once
+    old->TerminateAndWait();  // lets a suspended worker go; serves a queued hand-over
     delete old;
-    if (!*alive) return;       // that hand-over's handler freed the timer
-    ResetEvent(FKillEvent);    // a worker that left by its flag did not take the signal
+    if (!*alive) return;     // that hand-over's handler freed the timer
+    ResetEvent(FKillEvent);  // a worker that left by its flag did not take the signal
   }
   FTimerThread = NewWorker(ShouldRun());
 }

@@ -431,6 +431,4 @@ void VexVScale::Publish(ClassInfoBuilder<VexVScale>& c) {
   c.Prop("StopVal", &VexVScale::StopVal, &VexVScale::SetVStop, 1000.0f);
 }
 
-void VexScale_Register() {
-  RegisterComponents("RAVEK", {&GetClassInfo<VexHScale>(), &GetClassInfo<VexVScale>()});
-}
+void VexScale_Register() { RegisterComponents("RAVEK", {&GetClassInfo<VexHScale>(), &GetClassInfo<VexVScale>()}); }

@@ -61,8 +61,8 @@ struct Graduation {
   double dx = 0;          // pixels between ticks (>= 3)
   double dx5 = 0;         // pixels between every fifth tick
   LabelDensity density = LabelDensity::Tens;
-  double first = 0;       // value of the first tick: the first multiple of step at or after StartVal
-  double offset = 0;      // pixels from the StartVal edge to the first tick
+  double first = 0;   // value of the first tick: the first multiple of step at or after StartVal
+  double offset = 0;  // pixels from the StartVal edge to the first tick
   WholeTest whole = WholeTest::Truncated;
 };
 
@@ -70,10 +70,10 @@ Graduation Graduate(double startVal, double stopVal, int length, const ScaleAxis
 
 // One tick of a custom ruler.
 struct Tick {
-  int pos = 0;           // pixel along the ruler: x (horizontal) or y (vertical)
-  int length = 4;        // 4, 6 at multiples of 5 x step, 8 at multiples of 10 x step
+  int pos = 0;     // pixel along the ruler: x (horizontal) or y (vertical)
+  int length = 4;  // 4, 6 at multiples of 5 x step, 8 at multiples of 10 x step
   bool labelled = false;
-  double value = 0;      // the tick's value (not yet sign-flipped for Reverse)
+  double value = 0;  // the tick's value (not yet sign-flipped for Reverse)
 };
 
 // The length and label of the tick for value v.

@@ -4,8 +4,7 @@
 
 #include <utility>
 
-EStringListError::EStringListError(int index)
-    : Exception("List index out of bounds (" + IntToStr(index) + ")") {}
+EStringListError::EStringListError(int index) : Exception("List index out of bounds (" + IntToStr(index) + ")") {}
 
 void TStringList::CheckIndex(int index, int limit) const {
   if (index < 0 || index >= limit) throw EStringListError(index);

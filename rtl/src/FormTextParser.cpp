@@ -71,8 +71,8 @@ enum class Tok { End, Ident, Integer, Float, String, Binary, Symbol };
 struct Token {
   Tok kind = Tok::End;
   int line = 1, column = 1;
-  char symbol = 0;     // Symbol
-  std::string text;    // Ident name, String bytes, Float literal
+  char symbol = 0;   // Symbol
+  std::string text;  // Ident name, String bytes, Float literal
   int64_t integer = 0;
   bool hex = false;
   long double number = 0;
@@ -157,8 +157,8 @@ public:
         if (SameText(name, "INF")) {
           t.kind = Tok::Float;
           t.text = (c == '-' ? "-INF" : "INF");
-          t.number = c == '-' ? -std::numeric_limits<long double>::infinity()
-                              : std::numeric_limits<long double>::infinity();
+          t.number =
+              c == '-' ? -std::numeric_limits<long double>::infinity() : std::numeric_limits<long double>::infinity();
           return t;
         }
         pos_ = save;
@@ -167,8 +167,8 @@ public:
     }
     if (c == '\'' || c == '#') return ScanString(t);
     if (c == '{') return ScanBinary(t);
-    if (c == '=' || c == ':' || c == '[' || c == ']' || c == '(' || c == ')' || c == ',' || c == '+' ||
-        c == '-' || c == '}') {
+    if (c == '=' || c == ':' || c == '[' || c == ']' || c == '(' || c == ')' || c == ',' || c == '+' || c == '-' ||
+        c == '}') {
       ++pos_;
       t.kind = Tok::Symbol;
       t.symbol = c;
@@ -403,14 +403,12 @@ private:
 
   FormObject Object(int depth) {
     if (depth > kMaxFormDepth)
-      sc_.Fail(tok_.line, tok_.column,
-               "expected objects nested at most " + std::to_string(kMaxFormDepth) + " deep");
+      sc_.Fail(tok_.line, tok_.column, "expected objects nested at most " + std::to_string(kMaxFormDepth) + " deep");
     FormObject obj;
     obj.line = tok_.line;
     obj.column = tok_.column;
     Advance();  // 'object'
-    if (tok_.kind != Tok::Ident || IsKeyword("end") || IsKeyword("object"))
-      Expected("the object's name or class");
+    if (tok_.kind != Tok::Ident || IsKeyword("end") || IsKeyword("object")) Expected("the object's name or class");
     if (!IsPlainName(tok_.text)) Expected("a name without dots");
     std::string first = tok_.text;
     Advance();
@@ -514,8 +512,7 @@ private:
       std::vector<FormValue> items;
       while (!IsSymbol(')')) {
         if (tok_.kind == Tok::End) Expected("')' to close the list begun at " + Where(line, column));
-        if (tok_.kind != Tok::Integer && tok_.kind != Tok::Float && tok_.kind != Tok::String &&
-            tok_.kind != Tok::Ident)
+        if (tok_.kind != Tok::Integer && tok_.kind != Tok::Float && tok_.kind != Tok::String && tok_.kind != Tok::Ident)
           Expected("a string, number, name or ')' in the list begun at " + Where(line, column));
         items.push_back(Scalar());
       }

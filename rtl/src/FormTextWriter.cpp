@@ -55,8 +55,7 @@ size_t Utf8Length(const std::string& s, size_t i) {
     cp = (cp << 6) | (d & 0x3F);
   }
   // Overlong forms, surrogates and values beyond U+10FFFF are not text.
-  if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
-    return 0;
+  if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
   return n;
 }
 

@@ -21,8 +21,8 @@ struct KernelObject {
   ObjectKind kind = ObjectKind::Event;
   bool manualReset = false;
   bool signalled = false;
-  bool open = true;   // the handle has not been closed
-  int refs = 1;       // the handle, each wait in progress, internal owners
+  bool open = true;  // the handle has not been closed
+  int refs = 1;      // the handle, each wait in progress, internal owners
   std::vector<rtl_detail::WaitSlot*> waiters;
 };
 

@@ -41,8 +41,9 @@ HINSTANCE RegisterModule(const std::string& name, const ResourceEntry* resources
 void UnregisterModule(HINSTANCE module) {
   ModuleList& l = List();
   std::lock_guard lock(l.mutex);
-  l.modules.erase(std::remove_if(l.modules.begin(), l.modules.end(), [module](const auto& p) { return p.get() == module; }),
-                  l.modules.end());
+  l.modules.erase(
+      std::remove_if(l.modules.begin(), l.modules.end(), [module](const auto& p) { return p.get() == module; }),
+      l.modules.end());
 }
 
 std::vector<HINSTANCE> LoadedModules() {

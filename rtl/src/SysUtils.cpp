@@ -85,8 +85,8 @@ Decimal ToDecimal(Extended value) {
   d.negative = std::signbit(value);
   if (value == 0) return d;
   char text[64];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific,
-                                 kSourceDigits - 1);
+  auto [end, ec] =
+      std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific, kSourceDigits - 1);
   if (ec != std::errc()) return d;  // cannot happen with this buffer size
   // The text reads "d.dddddddddddddddddddde+XX".
   const char* p = text;

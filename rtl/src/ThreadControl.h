@@ -35,20 +35,20 @@ struct WaitSlot {
 // The state of a TThread worker, shared by the thread object and the worker
 // (the worker keeps it alive when the object deletes itself).
 struct ThreadShared {
-  WaitSlot slot;                    // the worker's slot
+  WaitSlot slot;  // the worker's slot
   int suspendCount = 0;
-  bool gateOpen = false;            // Execute may begin (constructed, or resumed)
-  bool started = false;             // the worker passed the start gate
-  bool skipExecute = false;         // destroyed before it started: leave without Execute
-  bool destroying = false;          // the thread object's destructor has begun
-  bool finished = false;            // Execute returned
-  bool exited = false;              // the worker is done with the thread object
+  bool gateOpen = false;     // Execute may begin (constructed, or resumed)
+  bool started = false;      // the worker passed the start gate
+  bool skipExecute = false;  // destroyed before it started: leave without Execute
+  bool destroying = false;   // the thread object's destructor has begun
+  bool finished = false;     // Execute returned
+  bool exited = false;       // the worker is done with the thread object
   bool idKnown = false;
-  bool waiting = false;             // in a kernel wait with its time-out running
+  bool waiting = false;  // in a kernel wait with its time-out running
   pid_t tid = 0;
   TThreadPriority priority = tpNormal;
   std::atomic<bool> terminated{false};
-  HANDLE handle = nullptr;          // the thread's kernel object (own reference)
+  HANDLE handle = nullptr;  // the thread's kernel object (own reference)
 };
 
 // The calling thread's worker state, null on threads that are not TThread

@@ -8,7 +8,6 @@
 #include <mutex>
 #include <unordered_map>
 
-
 const char* PropKindName(PropKind kind) {
   switch (kind) {
     case PropKind::Integer: return "integer";
@@ -64,8 +63,7 @@ std::shared_ptr<const EnumType> MakeEnum(const std::string& propName, std::initi
 // Property access
 
 void PropInfo::CheckKind(bool ok, const char* what) const {
-  if (!ok)
-    throw EPropertyError(declaredIn_ + "." + name_ + " is a " + PropKindName(kind_) + " property, not " + what);
+  if (!ok) throw EPropertyError(declaredIn_ + "." + name_ + " is a " + PropKindName(kind_) + " property, not " + what);
 }
 
 void PropInfo::CheckWritable() const {
@@ -178,8 +176,7 @@ bool PropInfo::IsDefault(ObjRef obj) const {
     case PropKind::Bool:
     case PropKind::Color:
     case PropKind::Enum:
-    case PropKind::Set:
-      return getOrd_(obj) == std::get<int64_t>(*default_);
+    case PropKind::Set: return getOrd_(obj) == std::get<int64_t>(*default_);
     case PropKind::Float: {
       // Compared in the property's own precision: a Single default of 0.1
       // equals the Single the getter returns.

@@ -60,9 +60,8 @@ struct Received {
 };
 
 void PrintTo(const Received& r, std::ostream* os) {
-  *os << "{msg 0x" << std::hex << r.msg << std::dec << ", wParam 0x" << std::hex << r.wParam << std::dec << ", ("
-      << r.x << "," << r.y << ")" << (r.shift ? " shift" : "") << (r.ctrl ? " ctrl" : "") << (r.alt ? " alt" : "")
-      << "}";
+  *os << "{msg 0x" << std::hex << r.msg << std::dec << ", wParam 0x" << std::hex << r.wParam << std::dec << ", (" << r.x
+      << "," << r.y << ")" << (r.shift ? " shift" : "") << (r.ctrl ? " ctrl" : "") << (r.alt ? " alt" : "") << "}";
 }
 
 bool IsInput(UINT msg) {
@@ -245,25 +244,39 @@ public:
 };
 
 const MouseCase kMouseCases[] = {
-    {"Move", KMOD_NONE, [](WindowHostTest& t) { return std::vector{WindowHostMouse::MotionOf(t, X + 5, Y + 2)}; },
+    {"Move",
+     KMOD_NONE,
+     [](WindowHostTest& t) { return std::vector{WindowHostMouse::MotionOf(t, X + 5, Y + 2)}; },
      {{WM_MOUSEMOVE, 0, RX + 5, RY + 2, false, false, false}}},
-    {"LeftClick", KMOD_NONE, [](WindowHostTest& t) { return WindowHostMouse::Self(t).Click(SDL_BUTTON_LEFT, 1); },
+    {"LeftClick",
+     KMOD_NONE,
+     [](WindowHostTest& t) { return WindowHostMouse::Self(t).Click(SDL_BUTTON_LEFT, 1); },
      {{WM_LBUTTONDOWN, MK_LBUTTON, RX, RY, false, false, false}, {WM_LBUTTONUP, 0, RX, RY, false, false, false}}},
-    {"RightClick", KMOD_NONE, [](WindowHostTest& t) { return WindowHostMouse::Self(t).Click(SDL_BUTTON_RIGHT, 1); },
+    {"RightClick",
+     KMOD_NONE,
+     [](WindowHostTest& t) { return WindowHostMouse::Self(t).Click(SDL_BUTTON_RIGHT, 1); },
      {{WM_RBUTTONDOWN, MK_RBUTTON, RX, RY, false, false, false}, {WM_RBUTTONUP, 0, RX, RY, false, false, false}}},
-    {"MiddleClick", KMOD_NONE, [](WindowHostTest& t) { return WindowHostMouse::Self(t).Click(SDL_BUTTON_MIDDLE, 1); },
+    {"MiddleClick",
+     KMOD_NONE,
+     [](WindowHostTest& t) { return WindowHostMouse::Self(t).Click(SDL_BUTTON_MIDDLE, 1); },
      {{WM_MBUTTONDOWN, MK_MBUTTON, RX, RY, false, false, false}, {WM_MBUTTONUP, 0, RX, RY, false, false, false}}},
-    {"SideButtonIsIgnored", KMOD_NONE, [](WindowHostTest& t) { return WindowHostMouse::Self(t).Click(SDL_BUTTON_X1, 1); },
+    {"SideButtonIsIgnored",
+     KMOD_NONE,
+     [](WindowHostTest& t) { return WindowHostMouse::Self(t).Click(SDL_BUTTON_X1, 1); },
      {}},
-    {"ShiftClick", KMOD_LSHIFT, [](WindowHostTest& t) { return WindowHostMouse::Self(t).Click(SDL_BUTTON_LEFT, 1); },
+    {"ShiftClick",
+     KMOD_LSHIFT,
+     [](WindowHostTest& t) { return WindowHostMouse::Self(t).Click(SDL_BUTTON_LEFT, 1); },
      {{WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, RX, RY, true, false, false},
       {WM_LBUTTONUP, MK_SHIFT, RX, RY, true, false, false}}},
-    {"CtrlAltClick", static_cast<SDL_Keymod>(KMOD_RCTRL | KMOD_LALT),
+    {"CtrlAltClick",
+     static_cast<SDL_Keymod>(KMOD_RCTRL | KMOD_LALT),
      [](WindowHostTest& t) { return WindowHostMouse::Self(t).Click(SDL_BUTTON_LEFT, 1); },
      {{WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, RX, RY, false, true, true},
       {WM_LBUTTONUP, MK_CONTROL, RX, RY, false, true, true}}},
     // SDL counts the presses of a multiple click; every second one is a double click.
-    {"DoubleClick", KMOD_NONE,
+    {"DoubleClick",
+     KMOD_NONE,
      [](WindowHostTest& t) {
        auto& s = WindowHostMouse::Self(t);
        auto first = s.Click(SDL_BUTTON_LEFT, 1), second = s.Click(SDL_BUTTON_LEFT, 2);
@@ -274,7 +287,8 @@ const MouseCase kMouseCases[] = {
       {WM_LBUTTONUP, 0, RX, RY, false, false, false},
       {WM_LBUTTONDBLCLK, MK_LBUTTON, RX, RY, false, false, false},
       {WM_LBUTTONUP, 0, RX, RY, false, false, false}}},
-    {"TripleClickIsDoubleThenPress", KMOD_NONE,
+    {"TripleClickIsDoubleThenPress",
+     KMOD_NONE,
      [](WindowHostTest& t) {
        auto& s = WindowHostMouse::Self(t);
        std::vector<SDL_Event> all;
@@ -291,7 +305,8 @@ const MouseCase kMouseCases[] = {
       {WM_LBUTTONDOWN, MK_LBUTTON, RX, RY, false, false, false},
       {WM_LBUTTONUP, 0, RX, RY, false, false, false}}},
     // The button of a double click is held until its release, as any press.
-    {"DragAfterDoubleClickHoldsTheButton", KMOD_NONE,
+    {"DragAfterDoubleClickHoldsTheButton",
+     KMOD_NONE,
      [](WindowHostTest& t) {
        auto& s = WindowHostMouse::Self(t);
        return std::vector{s.Button(true, SDL_BUTTON_RIGHT, X, Y, 2), s.Motion(X + 3, Y),
@@ -301,35 +316,48 @@ const MouseCase kMouseCases[] = {
       {WM_MOUSEMOVE, MK_RBUTTON, RX + 3, RY, false, false, false},
       {WM_RBUTTONUP, 0, RX + 3, RY, false, false, false}}},
     // A press where the pointer was not yet reported moves it there first.
-    {"PressElsewhereMovesFirst", KMOD_NONE,
-     [](WindowHostTest& t) { return std::vector{WindowHostMouse::Self(t).Button(true, SDL_BUTTON_LEFT, X + 7, Y + 1)}; },
+    {"PressElsewhereMovesFirst",
+     KMOD_NONE,
+     [](WindowHostTest& t) {
+       return std::vector{WindowHostMouse::Self(t).Button(true, SDL_BUTTON_LEFT, X + 7, Y + 1)};
+     },
      {{WM_MOUSEMOVE, 0, RX + 7, RY + 1, false, false, false},
       {WM_LBUTTONDOWN, MK_LBUTTON, RX + 7, RY + 1, false, false, false}}},
     // Wheel messages carry form coordinates and the delta in WHEEL_DELTA units.
-    {"WheelAway", KMOD_NONE, [](WindowHostTest& t) { return std::vector{WindowHostMouse::Self(t).Wheel(1, X, Y)}; },
+    {"WheelAway",
+     KMOD_NONE,
+     [](WindowHostTest& t) { return std::vector{WindowHostMouse::Self(t).Wheel(1, X, Y)}; },
      {{WM_MOUSEWHEEL, MAKEWPARAM(0, 120), X, Y, false, false, false}}},
-    {"WheelTowardsTwoNotches", KMOD_NONE,
+    {"WheelTowardsTwoNotches",
+     KMOD_NONE,
      [](WindowHostTest& t) { return std::vector{WindowHostMouse::Self(t).Wheel(-2, X, Y)}; },
      {{WM_MOUSEWHEEL, MAKEWPARAM(0, -240), X, Y, false, false, false}}},
-    {"WheelFlipped", KMOD_NONE,
+    {"WheelFlipped",
+     KMOD_NONE,
      [](WindowHostTest& t) { return std::vector{WindowHostMouse::Self(t).Wheel(1, X, Y, true)}; },
      {{WM_MOUSEWHEEL, MAKEWPARAM(0, -120), X, Y, false, false, false}}},
-    {"WheelHalfNotch", KMOD_LCTRL,
+    {"WheelHalfNotch",
+     KMOD_LCTRL,
      [](WindowHostTest& t) { return std::vector{WindowHostMouse::Self(t).Wheel(0.5f, X, Y)}; },
      {{WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(MK_CONTROL), 60), X, Y, false, true, false}}},
-    {"WheelHorizontalOnlyIsIgnored", KMOD_NONE,
-     [](WindowHostTest& t) { return std::vector{WindowHostMouse::Self(t).Wheel(0, X, Y)}; }, {}},
-    {"OtherWindowIsIgnored", KMOD_NONE,
+    {"WheelHorizontalOnlyIsIgnored",
+     KMOD_NONE,
+     [](WindowHostTest& t) { return std::vector{WindowHostMouse::Self(t).Wheel(0, X, Y)}; },
+     {}},
+    {"OtherWindowIsIgnored",
+     KMOD_NONE,
      [](WindowHostTest& t) {
        auto& s = WindowHostMouse::Self(t);
        return std::vector{s.Motion(X + 5, Y, s.host->WindowID() + 100)};
      },
      {}},
     // The pointer leaving the window leaves the control, unless a button holds the mouse.
-    {"LeavingTheWindow", KMOD_NONE,
+    {"LeavingTheWindow",
+     KMOD_NONE,
      [](WindowHostTest& t) { return std::vector{WindowHostMouse::Self(t).WindowEvent(SDL_WINDOWEVENT_LEAVE)}; },
      {{CM_MOUSELEAVE, 0, 0, 0, false, false, false}}},
-    {"LeavingWhileDragging", KMOD_NONE,
+    {"LeavingWhileDragging",
+     KMOD_NONE,
      [](WindowHostTest& t) {
        auto& s = WindowHostMouse::Self(t);
        return std::vector{s.Button(true, SDL_BUTTON_LEFT, X, Y), s.WindowEvent(SDL_WINDOWEVENT_LEAVE),
@@ -370,8 +398,7 @@ Received KeyMsg(UINT msg, WPARAM w, Uint16 mod = KMOD_NONE) {
 const KeyCase kKeyCases[] = {
     // Letters and digits are their upper-case codes; their characters come as text.
     {"Letter", SDLK_q, KMOD_NONE, {KeyMsg(WM_KEYDOWN, 'Q'), KeyMsg(WM_KEYUP, 'Q')}},
-    {"ShiftedLetter", SDLK_q, KMOD_LSHIFT,
-     {KeyMsg(WM_KEYDOWN, 'Q', KMOD_LSHIFT), KeyMsg(WM_KEYUP, 'Q', KMOD_LSHIFT)}},
+    {"ShiftedLetter", SDLK_q, KMOD_LSHIFT, {KeyMsg(WM_KEYDOWN, 'Q', KMOD_LSHIFT), KeyMsg(WM_KEYUP, 'Q', KMOD_LSHIFT)}},
     {"Digit", SDLK_7, KMOD_NONE, {KeyMsg(WM_KEYDOWN, '7'), KeyMsg(WM_KEYUP, '7')}},
     {"F5", SDLK_F5, KMOD_NONE, {KeyMsg(WM_KEYDOWN, VK_F5), KeyMsg(WM_KEYUP, VK_F5)}},
     {"F12", SDLK_F12, KMOD_NONE, {KeyMsg(WM_KEYDOWN, VK_F12), KeyMsg(WM_KEYUP, VK_F12)}},
@@ -381,31 +408,52 @@ const KeyCase kKeyCases[] = {
     {"PageDown", SDLK_PAGEDOWN, KMOD_NONE, {KeyMsg(WM_KEYDOWN, VK_NEXT), KeyMsg(WM_KEYUP, VK_NEXT)}},
     {"Home", SDLK_HOME, KMOD_NONE, {KeyMsg(WM_KEYDOWN, VK_HOME), KeyMsg(WM_KEYUP, VK_HOME)}},
     {"Delete", SDLK_DELETE, KMOD_NONE, {KeyMsg(WM_KEYDOWN, VK_DELETE), KeyMsg(WM_KEYUP, VK_DELETE)}},
-    {"Shift", SDLK_RSHIFT, KMOD_RSHIFT,
+    {"Shift",
+     SDLK_RSHIFT,
+     KMOD_RSHIFT,
      {KeyMsg(WM_KEYDOWN, VK_SHIFT, KMOD_RSHIFT), KeyMsg(WM_KEYUP, VK_SHIFT, KMOD_RSHIFT)}},
-    {"Control", SDLK_LCTRL, KMOD_LCTRL,
+    {"Control",
+     SDLK_LCTRL,
+     KMOD_LCTRL,
      {KeyMsg(WM_KEYDOWN, VK_CONTROL, KMOD_LCTRL), KeyMsg(WM_KEYUP, VK_CONTROL, KMOD_LCTRL)}},
     {"Alt", SDLK_LALT, KMOD_LALT, {KeyMsg(WM_KEYDOWN, VK_MENU, KMOD_LALT), KeyMsg(WM_KEYUP, VK_MENU, KMOD_LALT)}},
     // Keys SDL types nothing for make the character a Windows keyboard makes.
-    {"Enter", SDLK_RETURN, KMOD_NONE,
+    {"Enter",
+     SDLK_RETURN,
+     KMOD_NONE,
      {KeyMsg(WM_KEYDOWN, VK_RETURN), KeyMsg(WM_CHAR, '\r'), KeyMsg(WM_KEYUP, VK_RETURN)}},
-    {"KeypadEnter", SDLK_KP_ENTER, KMOD_NUM,
+    {"KeypadEnter",
+     SDLK_KP_ENTER,
+     KMOD_NUM,
      {KeyMsg(WM_KEYDOWN, VK_RETURN), KeyMsg(WM_CHAR, '\r'), KeyMsg(WM_KEYUP, VK_RETURN)}},
-    {"Escape", SDLK_ESCAPE, KMOD_NONE,
+    {"Escape",
+     SDLK_ESCAPE,
+     KMOD_NONE,
      {KeyMsg(WM_KEYDOWN, VK_ESCAPE), KeyMsg(WM_CHAR, 27), KeyMsg(WM_KEYUP, VK_ESCAPE)}},
-    {"Backspace", SDLK_BACKSPACE, KMOD_NONE,
+    {"Backspace",
+     SDLK_BACKSPACE,
+     KMOD_NONE,
      {KeyMsg(WM_KEYDOWN, VK_BACK), KeyMsg(WM_CHAR, 8), KeyMsg(WM_KEYUP, VK_BACK)}},
-    {"CtrlBackspace", SDLK_BACKSPACE, KMOD_LCTRL,
-     {KeyMsg(WM_KEYDOWN, VK_BACK, KMOD_LCTRL), KeyMsg(WM_CHAR, 127, KMOD_LCTRL), KeyMsg(WM_KEYUP, VK_BACK, KMOD_LCTRL)}},
+    {"CtrlBackspace",
+     SDLK_BACKSPACE,
+     KMOD_LCTRL,
+     {KeyMsg(WM_KEYDOWN, VK_BACK, KMOD_LCTRL), KeyMsg(WM_CHAR, 127, KMOD_LCTRL),
+      KeyMsg(WM_KEYUP, VK_BACK, KMOD_LCTRL)}},
     {"Tab", SDLK_TAB, KMOD_NONE, {KeyMsg(WM_KEYDOWN, VK_TAB), KeyMsg(WM_CHAR, '\t'), KeyMsg(WM_KEYUP, VK_TAB)}},
-    {"CtrlC", SDLK_c, KMOD_RCTRL,
+    {"CtrlC",
+     SDLK_c,
+     KMOD_RCTRL,
      {KeyMsg(WM_KEYDOWN, 'C', KMOD_RCTRL), KeyMsg(WM_CHAR, 3, KMOD_RCTRL), KeyMsg(WM_KEYUP, 'C', KMOD_RCTRL)}},
-    {"CtrlAltCMakesNoCharacter", SDLK_c, KMOD_LCTRL | KMOD_LALT,
+    {"CtrlAltCMakesNoCharacter",
+     SDLK_c,
+     KMOD_LCTRL | KMOD_LALT,
      {KeyMsg(WM_KEYDOWN, 'C', KMOD_LCTRL | KMOD_LALT), KeyMsg(WM_KEYUP, 'C', KMOD_LCTRL | KMOD_LALT)}},
     // The keypad without Num Lock is the navigation keys printed on it.
     {"Keypad8WithoutNumLock", SDLK_KP_8, KMOD_NONE, {KeyMsg(WM_KEYDOWN, VK_UP), KeyMsg(WM_KEYUP, VK_UP)}},
     {"Keypad1WithoutNumLock", SDLK_KP_1, KMOD_NONE, {KeyMsg(WM_KEYDOWN, VK_END), KeyMsg(WM_KEYUP, VK_END)}},
-    {"KeypadPeriodWithoutNumLock", SDLK_KP_PERIOD, KMOD_NONE,
+    {"KeypadPeriodWithoutNumLock",
+     SDLK_KP_PERIOD,
+     KMOD_NONE,
      {KeyMsg(WM_KEYDOWN, VK_DELETE), KeyMsg(WM_KEYUP, VK_DELETE)}},
     {"Keypad8WithNumLockTypesOnly", SDLK_KP_8, KMOD_NUM, {}},
     {"KeyWithoutCode", SDLK_F13, KMOD_NONE, {}},
@@ -433,14 +481,21 @@ TEST_F(WindowHostTest, TextBecomesCharactersUpToLatin1) {
   const Case cases[] = {
       {"a", "a"},
       {"Hz", "Hz"},
-      {"\xC3\xA9", "\xE9"},                     // é
-      {"\xC2\xB0" "C", "\xB0" "C"},             // °C
-      {"\xE2\x82\xAC", ""},                     // € lies beyond U+00FF
-      {"a\xE2\x82\xAC" "b", "ab"},
-      {"\xF0\x9F\x93\xBB", ""},                 // a four-byte sequence
-      {"\xC3", ""},                             // cut short
-      {"\xC0\xA9", ""},                         // overlong
-      {"\xFF" "x", "x"},                        // not UTF-8 at all
+      {"\xC3\xA9", "\xE9"},  // é
+      {"\xC2\xB0"
+       "C",
+       "\xB0"
+       "C"},                 // °C
+      {"\xE2\x82\xAC", ""},  // € lies beyond U+00FF
+      {"a\xE2\x82\xAC"
+       "b",
+       "ab"},
+      {"\xF0\x9F\x93\xBB", ""},  // a four-byte sequence
+      {"\xC3", ""},              // cut short
+      {"\xC0\xA9", ""},          // overlong
+      {"\xFF"
+       "x",
+       "x"},  // not UTF-8 at all
   };
   for (const Case& c : cases) {
     rec->Log.clear();
@@ -527,7 +582,9 @@ TEST_F(WindowHostTest, DirectInputCallsPaintAtOnce) {
 
 TEST_F(WindowHostTest, ResizingTheWindowResizesTheForm) {
   std::vector<std::string> sizes;
-  form->OnResize = [&](TObject*) { sizes.push_back(std::to_string(form->Width()) + "x" + std::to_string(form->Height())); };
+  form->OnResize = [&](TObject*) {
+    sizes.push_back(std::to_string(form->Width()) + "x" + std::to_string(form->Height()));
+  };
   SDL_SetWindowSize(window, 320, 240);
   Pump();
   EXPECT_EQ(form->Width(), 320);
@@ -574,9 +631,12 @@ TEST(WindowHostTitle, CaptionBecomesUtf8) {
   };
   const Case cases[] = {
       {"Receiver", "Receiver"},
-      {"Empf\xE4nger", "Empf\xC3\xA4nger"},         // Latin-1 ä
-      {"Empf\xC3\xA4nger", "Empf\xC3\xA4nger"},     // already UTF-8
-      {"\xB0" "C", "\xC2\xB0" "C"},
+      {"Empf\xE4nger", "Empf\xC3\xA4nger"},      // Latin-1 ä
+      {"Empf\xC3\xA4nger", "Empf\xC3\xA4nger"},  // already UTF-8
+      {"\xB0"
+       "C",
+       "\xC2\xB0"
+       "C"},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(sdl_host::TitleUtf8(c.caption), c.title) << c.caption;
@@ -713,8 +773,7 @@ TEST(WindowHostCursorPixels, TransparencyAndPremultiplying) {
   const Case cases[] = {
       {0xFF102030u, 0xFF102030u, 0xFF102030u},  // opaque: as it is
       {0x00FFFFFFu, 0x00000000u, 0x00000000u},  // an inverting pixel: transparent
-      {0x00000000u, 0x00000000u, 0x00000000u},
-      {0x80FF0000u, 0x80FF0000u, 0x80800000u},  // half transparent red
+      {0x00000000u, 0x00000000u, 0x00000000u}, {0x80FF0000u, 0x80FF0000u, 0x80800000u},  // half transparent red
       {0x40FFFFFFu, 0x40FFFFFFu, 0x40404040u},
   };
   for (const Case& c : cases) {

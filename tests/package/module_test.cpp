@@ -26,9 +26,9 @@ TEST(PackageModule, StartAndShutDownShareOneCounterPerUnit) {
 }
 
 TEST(PackageModule, UnitTableInPackageOrder) {
-  const char* expected[] = {"VoButt",      "AdvanceBar", "Zudadaru",   "ModeButt",    "ThdTimer",
-                            "WFall",       "VexScale",   "AnalogMeter", "AutoLed",     "DrLabel",
-                            "FreeButton",  "NakedSlider", "PhaseMeter", "SlideBar",    "SMeter"};
+  const char* expected[] = {"VoButt",     "AdvanceBar",  "Zudadaru",    "ModeButt", "ThdTimer",
+                            "WFall",      "VexScale",    "AnalogMeter", "AutoLed",  "DrLabel",
+                            "FreeButton", "NakedSlider", "PhaseMeter",  "SlideBar", "SMeter"};
   int count = 0;
   const PackageUnit* units = PackageUnits(&count);
   ASSERT_EQ(count, zudadaru::kUnitCount);

@@ -4,6 +4,8 @@
 // names found without regard to case, and the platform's failure for a name
 // the module does not have.
 
+#include "package/Resources.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include <vector>
 
 #include "image/Cursor.h"
-#include "package/Resources.h"
 #include "package/Zudadaru.h"
 #include "rtl/Modules.h"
 #include "rtl/SysUtils.h"
@@ -45,31 +46,78 @@ struct Picture {
 // Every bitmap resource the controls and the form designer load.
 const std::vector<Picture>& Pictures() {
   static const std::vector<Picture> p = {
-      {"TVOBUTT", 24, 24, pf4bit}, {"TADVANCEBAR", 24, 24, pf4bit}, {"TMODEBUTT", 24, 24, pf4bit},
-      {"TTHREADEDTIMER", 24, 24, pf4bit}, {"TWFALL", 24, 24, pf4bit}, {"VEXHSCALE", 24, 24, pf4bit},
-      {"VEXVSCALE", 24, 24, pf4bit}, {"TANALOGMETER", 24, 24, pf4bit}, {"TDRLABEL", 24, 24, pf4bit},
-      {"TFREEBUTTON", 24, 24, pf4bit}, {"TNAKEDSLIDER", 24, 24, pf24bit}, {"TPHASEMETER", 24, 24, pf4bit},
-      {"TSLIDEBAR", 24, 24, pf24bit}, {"TSMETER", 24, 24, pf4bit},
-      {"BUTTON39ON", 39, 22, pf24bit}, {"BUTTON39OFF", 39, 22, pf24bit}, {"BUTTON59ON", 59, 22, pf24bit},
-      {"BUTTON59OFF", 59, 22, pf24bit}, {"BUTTON118ON", 118, 22, pf24bit}, {"BUTTON118OFF", 118, 22, pf24bit},
-      {"GREYKEYOFF", 135, 17, pf24bit}, {"GREYKEYON", 135, 17, pf24bit},
-      {"AMON", 51, 26, pf24bit}, {"AMOFF", 51, 26, pf24bit}, {"ECSSON", 51, 26, pf24bit},
-      {"ECSSOFF", 51, 26, pf24bit}, {"FMON", 51, 26, pf24bit}, {"FMOFF", 51, 26, pf24bit},
-      {"LSBON", 51, 26, pf24bit}, {"LSBOFF", 51, 26, pf24bit}, {"USBON", 51, 26, pf24bit},
-      {"USBOFF", 51, 26, pf24bit}, {"CWON", 51, 26, pf24bit}, {"CWOFF", 51, 26, pf24bit},
-      {"DRMON", 51, 26, pf24bit}, {"DRMOFF", 51, 26, pf24bit},
+      {"TVOBUTT", 24, 24, pf4bit},
+      {"TADVANCEBAR", 24, 24, pf4bit},
+      {"TMODEBUTT", 24, 24, pf4bit},
+      {"TTHREADEDTIMER", 24, 24, pf4bit},
+      {"TWFALL", 24, 24, pf4bit},
+      {"VEXHSCALE", 24, 24, pf4bit},
+      {"VEXVSCALE", 24, 24, pf4bit},
+      {"TANALOGMETER", 24, 24, pf4bit},
+      {"TDRLABEL", 24, 24, pf4bit},
+      {"TFREEBUTTON", 24, 24, pf4bit},
+      {"TNAKEDSLIDER", 24, 24, pf24bit},
+      {"TPHASEMETER", 24, 24, pf4bit},
+      {"TSLIDEBAR", 24, 24, pf24bit},
+      {"TSMETER", 24, 24, pf4bit},
+      {"BUTTON39ON", 39, 22, pf24bit},
+      {"BUTTON39OFF", 39, 22, pf24bit},
+      {"BUTTON59ON", 59, 22, pf24bit},
+      {"BUTTON59OFF", 59, 22, pf24bit},
+      {"BUTTON118ON", 118, 22, pf24bit},
+      {"BUTTON118OFF", 118, 22, pf24bit},
+      {"GREYKEYOFF", 135, 17, pf24bit},
+      {"GREYKEYON", 135, 17, pf24bit},
+      {"AMON", 51, 26, pf24bit},
+      {"AMOFF", 51, 26, pf24bit},
+      {"ECSSON", 51, 26, pf24bit},
+      {"ECSSOFF", 51, 26, pf24bit},
+      {"FMON", 51, 26, pf24bit},
+      {"FMOFF", 51, 26, pf24bit},
+      {"LSBON", 51, 26, pf24bit},
+      {"LSBOFF", 51, 26, pf24bit},
+      {"USBON", 51, 26, pf24bit},
+      {"USBOFF", 51, 26, pf24bit},
+      {"CWON", 51, 26, pf24bit},
+      {"CWOFF", 51, 26, pf24bit},
+      {"DRMON", 51, 26, pf24bit},
+      {"DRMOFF", 51, 26, pf24bit},
       {"LLED", 16, 16, pf4bit},
-      {"BAR1", 5, 10, pf4bit}, {"BAR1MASK", 5, 10, pf4bit}, {"BAR2", 6, 12, pf4bit}, {"BAR2MASK", 6, 12, pf4bit},
-      {"BAR3", 10, 5, pf4bit}, {"BAR3MASK", 10, 5, pf4bit}, {"BAR4", 12, 6, pf4bit}, {"BAR4MASK", 12, 6, pf4bit},
-      {"CIRCLE1", 8, 8, pf4bit}, {"CIRCLE1MASK", 8, 8, pf4bit}, {"DIAMOND1", 8, 8, pf4bit},
-      {"DIAMOND1MASK", 8, 8, pf4bit}, {"DIAMOND2", 12, 12, pf4bit}, {"DIAMOND2MASK", 12, 12, pf4bit},
-      {"DIAMOND3", 9, 9, pf4bit}, {"DIAMOND3MASK", 9, 9, pf4bit}, {"DIAMOND4", 11, 11, pf4bit},
-      {"DIAMOND4MASK", 11, 11, pf4bit}, {"SQUARE1", 8, 8, pf4bit}, {"SQUARE1MASK", 8, 8, pf4bit},
-      {"STDDOWN", 13, 26, pf4bit}, {"STDDOWNMASK", 13, 27, pf4bit}, {"STDUP", 13, 26, pf4bit},
-      {"STDUPMASK", 13, 26, pf4bit}, {"STDUPDOWN", 13, 26, pf4bit}, {"STDUPDOWNMASK", 13, 26, pf4bit},
-      {"STDVBAR", 13, 26, pf4bit}, {"STDVBARMASK", 13, 26, pf4bit}, {"STDHBAR", 26, 13, pf4bit},
-      {"STDHBARMASK", 26, 13, pf4bit}, {"STDLEFT", 26, 12, pf4bit}, {"STDLEFTMASK", 26, 12, pf4bit},
-      {"STDRIGHT", 26, 12, pf4bit}, {"STDRIGHTMASK", 26, 12, pf4bit}, {"STDLEFTRIGHT", 26, 12, pf4bit},
+      {"BAR1", 5, 10, pf4bit},
+      {"BAR1MASK", 5, 10, pf4bit},
+      {"BAR2", 6, 12, pf4bit},
+      {"BAR2MASK", 6, 12, pf4bit},
+      {"BAR3", 10, 5, pf4bit},
+      {"BAR3MASK", 10, 5, pf4bit},
+      {"BAR4", 12, 6, pf4bit},
+      {"BAR4MASK", 12, 6, pf4bit},
+      {"CIRCLE1", 8, 8, pf4bit},
+      {"CIRCLE1MASK", 8, 8, pf4bit},
+      {"DIAMOND1", 8, 8, pf4bit},
+      {"DIAMOND1MASK", 8, 8, pf4bit},
+      {"DIAMOND2", 12, 12, pf4bit},
+      {"DIAMOND2MASK", 12, 12, pf4bit},
+      {"DIAMOND3", 9, 9, pf4bit},
+      {"DIAMOND3MASK", 9, 9, pf4bit},
+      {"DIAMOND4", 11, 11, pf4bit},
+      {"DIAMOND4MASK", 11, 11, pf4bit},
+      {"SQUARE1", 8, 8, pf4bit},
+      {"SQUARE1MASK", 8, 8, pf4bit},
+      {"STDDOWN", 13, 26, pf4bit},
+      {"STDDOWNMASK", 13, 27, pf4bit},
+      {"STDUP", 13, 26, pf4bit},
+      {"STDUPMASK", 13, 26, pf4bit},
+      {"STDUPDOWN", 13, 26, pf4bit},
+      {"STDUPDOWNMASK", 13, 26, pf4bit},
+      {"STDVBAR", 13, 26, pf4bit},
+      {"STDVBARMASK", 13, 26, pf4bit},
+      {"STDHBAR", 26, 13, pf4bit},
+      {"STDHBARMASK", 26, 13, pf4bit},
+      {"STDLEFT", 26, 12, pf4bit},
+      {"STDLEFTMASK", 26, 12, pf4bit},
+      {"STDRIGHT", 26, 12, pf4bit},
+      {"STDRIGHTMASK", 26, 12, pf4bit},
+      {"STDLEFTRIGHT", 26, 12, pf4bit},
       {"STDLEFTRIGHTMASK", 26, 12, pf4bit},
       {"Bitmap1", 32, 32, pf4bit},
   };
@@ -308,25 +356,26 @@ TEST_P(ThumbTest, KeepsTheCompositingRules) {
   EXPECT_EQ(img->GetPixelColor(last.X, last.Y), clBlack);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Styles, ThumbTest,
-    ::testing::Values(ThumbCase{"Bar1", "Bar1Mask", Look::Shaped, clWhite}, ThumbCase{"Bar2", "Bar2Mask", Look::Shaped, clWhite},
-                      ThumbCase{"Bar3", "Bar3Mask", Look::Shaped, clWhite}, ThumbCase{"Bar4", "Bar4Mask", Look::Shaped, clWhite},
-                      ThumbCase{"Circle1", "Circle1Mask", Look::Shaped, clWhite},
-                      ThumbCase{"Square1", "Square1Mask", Look::Opaque, clWhite},
-                      ThumbCase{"Diamond1", "Diamond1Mask", Look::Shaped, clWhite},
-                      ThumbCase{"Diamond2", "Diamond2Mask", Look::Shaped, clWhite},
-                      ThumbCase{"Diamond3", "Diamond3Mask", Look::Shaped, clWhite},
-                      ThumbCase{"Diamond4", "Diamond4Mask", Look::Shaped, clWhite},
-                      ThumbCase{"StdDown", "StdDownMask", Look::Tipped, clWhite},
-                      ThumbCase{"StdUp", "StdUpMask", Look::Tipped, clWhite},
-                      ThumbCase{"StdVBar", "StdVBarMask", Look::Opaque, clWhite},
-                      ThumbCase{"StdUpDown", "StdUpDownMask", Look::Tipped, clSilver},
-                      ThumbCase{"StdLeft", "StdLeftMask", Look::Tipped, clWhite},
-                      ThumbCase{"StdRight", "StdRightMask", Look::Tipped, clWhite},
-                      ThumbCase{"StdHBar", "StdHBarMask", Look::Opaque, clWhite},
-                      ThumbCase{"StdLeftRight", "StdLeftRightMask", Look::Tipped, clWhite}),
-    [](const auto& param) { return std::string(param.param.image); });
+INSTANTIATE_TEST_SUITE_P(Styles, ThumbTest,
+                         ::testing::Values(ThumbCase{"Bar1", "Bar1Mask", Look::Shaped, clWhite},
+                                           ThumbCase{"Bar2", "Bar2Mask", Look::Shaped, clWhite},
+                                           ThumbCase{"Bar3", "Bar3Mask", Look::Shaped, clWhite},
+                                           ThumbCase{"Bar4", "Bar4Mask", Look::Shaped, clWhite},
+                                           ThumbCase{"Circle1", "Circle1Mask", Look::Shaped, clWhite},
+                                           ThumbCase{"Square1", "Square1Mask", Look::Opaque, clWhite},
+                                           ThumbCase{"Diamond1", "Diamond1Mask", Look::Shaped, clWhite},
+                                           ThumbCase{"Diamond2", "Diamond2Mask", Look::Shaped, clWhite},
+                                           ThumbCase{"Diamond3", "Diamond3Mask", Look::Shaped, clWhite},
+                                           ThumbCase{"Diamond4", "Diamond4Mask", Look::Shaped, clWhite},
+                                           ThumbCase{"StdDown", "StdDownMask", Look::Tipped, clWhite},
+                                           ThumbCase{"StdUp", "StdUpMask", Look::Tipped, clWhite},
+                                           ThumbCase{"StdVBar", "StdVBarMask", Look::Opaque, clWhite},
+                                           ThumbCase{"StdUpDown", "StdUpDownMask", Look::Tipped, clSilver},
+                                           ThumbCase{"StdLeft", "StdLeftMask", Look::Tipped, clWhite},
+                                           ThumbCase{"StdRight", "StdRightMask", Look::Tipped, clWhite},
+                                           ThumbCase{"StdHBar", "StdHBarMask", Look::Opaque, clWhite},
+                                           ThumbCase{"StdLeftRight", "StdLeftRightMask", Look::Tipped, clWhite}),
+                         [](const auto& param) { return std::string(param.param.image); });
 
 TEST(PackageResources, CircleThumbLeavesThreePixelsAtEachCorner) {
   const auto mask = Load("Circle1Mask");
@@ -439,7 +488,8 @@ TEST(PackageResources, PalettePicturesShowTheirSubjects) {
     TRect r{b.Width(), b.Height(), -1, -1};
     for (int y = 0; y < b.Height(); ++y)
       for (int x = 0; x < b.Width(); ++x)
-        if (b.GetPixelColor(x, y) == clYellow) r = {std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x), std::max(r.Bottom, y)};
+        if (b.GetPixelColor(x, y) == clYellow)
+          r = {std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x), std::max(r.Bottom, y)};
     return r;
   };
   const TRect h = yellowBox(*Load("VEXHSCALE")), v = yellowBox(*Load("VEXVSCALE"));

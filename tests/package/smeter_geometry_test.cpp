@@ -114,8 +114,12 @@ TEST(SMeterGeometry, StepsAndLabels) {
   EXPECT_EQ(mainSteps, 8);
   EXPECT_FALSE(IsMainStep(36));
   EXPECT_FALSE(IsMainStep(54));
-  const struct { int i; const char* label; int K; } table[] = {
-      {0, "", 0},  {6, "1", 0},  {12, "3", 0},    {18, "5", 0},   {24, "7", 0},
+  const struct {
+    int i;
+    const char* label;
+    int K;
+  } table[] = {
+      {0, "", 0},   {6, "1", 0},     {12, "3", 0},    {18, "5", 0}, {24, "7", 0},
       {30, "9", 0}, {40, "+20", 25}, {50, "+40", 25}, {54, "", 0},
   };
   for (const auto& row : table) {
@@ -141,8 +145,11 @@ TEST(SMeterGeometry, TickAngles) {
 TEST(SMeterGeometry, LabelOriginsOfTheDefaultFace) {
   const ArcGeometry g = DefaultArc();
   // rl = 118 − 15 − 5 = 98; the horizontal distance is rl − f.
-  const struct { int i; TPoint at; } table[] = {
-      {0, {28, 100}}, {6, {42, 82}},  {12, {60, 67}},  {18, {80, 57}},
+  const struct {
+    int i;
+    TPoint at;
+  } table[] = {
+      {0, {28, 100}},  {6, {42, 82}},   {12, {60, 67}},  {18, {80, 57}},
       {24, {102, 52}}, {30, {123, 52}}, {40, {132, 38}}, {50, {157, 62}},
   };
   for (const auto& row : table) EXPECT_EQ(LabelOrigin(g, row.i, 15, 0), row.at) << row.i;

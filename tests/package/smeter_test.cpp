@@ -8,6 +8,8 @@
 // ZD_TEST_OUT/smeter. Run with ZD_UPDATE_REFERENCES=1 to write the
 // references from the current drawing instead (then look at them).
 
+#include "meters/SMeter.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,7 +25,6 @@
 
 #include "gdi/GdiObjects.h"
 #include "image/Png.h"
-#include "meters/SMeter.h"
 #include "meters/SMeterGeometry.h"
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
@@ -168,55 +169,54 @@ TEST_P(SMeterSetterTest, StoresClampsOrRejects) {
   EXPECT_EQ(Redraws() > before, c.redrawn);
 }
 
-#define SETTER(name, call, getter, expected, face, redrawn)                                      \
-  SetterCase {                                                                                  \
-    name, [](TSMeter& m) { m.call; }, [](const TSMeter& m) { return int64_t(m.getter()); }, \
-        expected, face, redrawn                                                                 \
+#define SETTER(name, call, getter, expected, face, redrawn)                                                         \
+  SetterCase {                                                                                                      \
+    name, [](TSMeter& m) { m.call; }, [](const TSMeter& m) { return int64_t(m.getter()); }, expected, face, redrawn \
   }
 
 INSTANTIATE_TEST_SUITE_P(
     PropertyTable, SMeterSetterTest,
-    ::testing::Values(
-        SETTER("MinColor", SetFMinColor(clLime), MinColor, clLime, true, true),
-        SETTER("MinColorSame", SetFMinColor(clGreen), MinColor, clGreen, false, false),
-        SETTER("FaceColor", SetFFaceColor(clWhite), FaceColor, clWhite, true, true),
-        SETTER("ArrowColorNeedleOnly", SetFArrowColor(clRed), ArrowColor, clRed, false, true),
-        SETTER("ArrowColorSame", SetFArrowColor(clBlack), ArrowColor, clBlack, false, false),
-        SETTER("CenterRadiusUnchecked", SetFCenterRadius(-5), CenterRadius, -5, true, true),
-        SETTER("CircleRadiusUnchecked", SetFCircleRadius(1000), CircleRadius, 1000, true, true),
-        SETTER("MarginUnchecked", SetFMargin(-20), Margin, -20, true, true),
-        SETTER("Angle10Rejected", SetFScaleAngle(10), Angle, 120, true, true),
-        SETTER("Angle11", SetFScaleAngle(11), Angle, 11, true, true),
-        SETTER("Angle360", SetFScaleAngle(360), Angle, 360, true, true),
-        SETTER("Angle361Rejected", SetFScaleAngle(361), Angle, 120, true, true),
-        SETTER("AngleSame", SetFScaleAngle(120), Angle, 120, false, false),
-        SETTER("ArrowWidth0", SetFArrowWidth(0), ArrowWidth, 1, false, true),
-        SETTER("ArrowWidth9", SetFArrowWidth(9), ArrowWidth, 5, false, true),
-        SETTER("ArrowWidth3", SetFArrowWidth(3), ArrowWidth, 3, false, true),
-        SETTER("NumberMainTicksIgnored", SetFNumMainTicks(12), NumberMainTicks, 9, false, false),
-        SETTER("LengthMainTicks", SetFLengthMainTicks(20), LengthMainTicks, 20, true, true),
-        SETTER("LengthSubTicks", SetFLengthSubTicks(-3), LengthSubTicks, -3, true, true),
-        SETTER("Style", SetFStyle(LeftStyle), Style, LeftStyle, true, true),
-        SETTER("StyleOutOfRangeIgnored", SetFStyle(static_cast<TStyle>(5)), Style, CenterStyle, false, false),
-        SETTER("Scale1Rejected", SetFScaleValue(1), Scale, 80, true, true),
-        SETTER("ScaleNegativeRejected", SetFScaleValue(-7), Scale, 80, true, true),
-        SETTER("Scale2", SetFScaleValue(2), Scale, 2, true, true),
-        SETTER("ScaleSame", SetFScaleValue(80), Scale, 80, false, false),
-        SETTER("IndMaximum0Rejected", SetFMaximum(0), IndMaximum, 50, true, true),
-        SETTER("IndMaximumScaleRejected", SetFMaximum(80), IndMaximum, 50, true, true),
-        SETTER("IndMaximumScaleMinus1", SetFMaximum(79), IndMaximum, 79, true, true),
-        SETTER("IndMaximum1", SetFMaximum(1), IndMaximum, 1, true, true),
-        SETTER("IndMinimum0Rejected", SetFMinimum(0), IndMinimum, 50, true, true),
-        SETTER("IndMinimumScaleRejected", SetFMinimum(80), IndMinimum, 50, true, true),
-        SETTER("IndMinimumAboveMaximum", SetFMinimum(70), IndMinimum, 70, true, true),
-        SETTER("AntiAliased", SetFAntiAliased(aaBiline), AntiAliased, aaBiline, true, true),
-        SETTER("AntiAliasedOutOfRange", SetFAntiAliased(static_cast<TAntialiased>(9)), AntiAliased, aaNone,
-               false, false),
-        SETTER("PositionNeedleOnly", SetFPosition(12.5f), Position, 12, false, true),
-        SETTER("PositionSame", SetFPosition(0.0f), Position, 0, false, false),
-        SETTER("PositionNegativeZeroIsTheSame", SetFPosition(-0.0f), Position, 0, false, false),
-        SETTER("FaceOptionsExtraBitsDropped", SetFFaceOptions(TFaceOptions::FromBits(0xF001)), FaceOptions().Bits,
-               0x0001, true, true)),
+    ::testing::Values(SETTER("MinColor", SetFMinColor(clLime), MinColor, clLime, true, true),
+                      SETTER("MinColorSame", SetFMinColor(clGreen), MinColor, clGreen, false, false),
+                      SETTER("FaceColor", SetFFaceColor(clWhite), FaceColor, clWhite, true, true),
+                      SETTER("ArrowColorNeedleOnly", SetFArrowColor(clRed), ArrowColor, clRed, false, true),
+                      SETTER("ArrowColorSame", SetFArrowColor(clBlack), ArrowColor, clBlack, false, false),
+                      SETTER("CenterRadiusUnchecked", SetFCenterRadius(-5), CenterRadius, -5, true, true),
+                      SETTER("CircleRadiusUnchecked", SetFCircleRadius(1000), CircleRadius, 1000, true, true),
+                      SETTER("MarginUnchecked", SetFMargin(-20), Margin, -20, true, true),
+                      SETTER("Angle10Rejected", SetFScaleAngle(10), Angle, 120, true, true),
+                      SETTER("Angle11", SetFScaleAngle(11), Angle, 11, true, true),
+                      SETTER("Angle360", SetFScaleAngle(360), Angle, 360, true, true),
+                      SETTER("Angle361Rejected", SetFScaleAngle(361), Angle, 120, true, true),
+                      SETTER("AngleSame", SetFScaleAngle(120), Angle, 120, false, false),
+                      SETTER("ArrowWidth0", SetFArrowWidth(0), ArrowWidth, 1, false, true),
+                      SETTER("ArrowWidth9", SetFArrowWidth(9), ArrowWidth, 5, false, true),
+                      SETTER("ArrowWidth3", SetFArrowWidth(3), ArrowWidth, 3, false, true),
+                      SETTER("NumberMainTicksIgnored", SetFNumMainTicks(12), NumberMainTicks, 9, false, false),
+                      SETTER("LengthMainTicks", SetFLengthMainTicks(20), LengthMainTicks, 20, true, true),
+                      SETTER("LengthSubTicks", SetFLengthSubTicks(-3), LengthSubTicks, -3, true, true),
+                      SETTER("Style", SetFStyle(LeftStyle), Style, LeftStyle, true, true),
+                      SETTER("StyleOutOfRangeIgnored", SetFStyle(static_cast<TStyle>(5)), Style, CenterStyle, false,
+                             false),
+                      SETTER("Scale1Rejected", SetFScaleValue(1), Scale, 80, true, true),
+                      SETTER("ScaleNegativeRejected", SetFScaleValue(-7), Scale, 80, true, true),
+                      SETTER("Scale2", SetFScaleValue(2), Scale, 2, true, true),
+                      SETTER("ScaleSame", SetFScaleValue(80), Scale, 80, false, false),
+                      SETTER("IndMaximum0Rejected", SetFMaximum(0), IndMaximum, 50, true, true),
+                      SETTER("IndMaximumScaleRejected", SetFMaximum(80), IndMaximum, 50, true, true),
+                      SETTER("IndMaximumScaleMinus1", SetFMaximum(79), IndMaximum, 79, true, true),
+                      SETTER("IndMaximum1", SetFMaximum(1), IndMaximum, 1, true, true),
+                      SETTER("IndMinimum0Rejected", SetFMinimum(0), IndMinimum, 50, true, true),
+                      SETTER("IndMinimumScaleRejected", SetFMinimum(80), IndMinimum, 50, true, true),
+                      SETTER("IndMinimumAboveMaximum", SetFMinimum(70), IndMinimum, 70, true, true),
+                      SETTER("AntiAliased", SetFAntiAliased(aaBiline), AntiAliased, aaBiline, true, true),
+                      SETTER("AntiAliasedOutOfRange", SetFAntiAliased(static_cast<TAntialiased>(9)), AntiAliased,
+                             aaNone, false, false),
+                      SETTER("PositionNeedleOnly", SetFPosition(12.5f), Position, 12, false, true),
+                      SETTER("PositionSame", SetFPosition(0.0f), Position, 0, false, false),
+                      SETTER("PositionNegativeZeroIsTheSame", SetFPosition(-0.0f), Position, 0, false, false),
+                      SETTER("FaceOptionsExtraBitsDropped", SetFFaceOptions(TFaceOptions::FromBits(0xF001)),
+                             FaceOptions().Bits, 0x0001, true, true)),
     [](const ::testing::TestParamInfo<SetterCase>& p) { return std::string(p.param.name); });
 #undef SETTER
 
@@ -231,7 +231,9 @@ TEST_F(MeterFixture, CaptionRedrawsTheFace) {
 }
 
 TEST_F(MeterFixture, ScalePullsTheThresholdsDown) {
-  const struct { int scale, maximum, minimum; } table[] = {
+  const struct {
+    int scale, maximum, minimum;
+  } table[] = {
       {60, 50, 10},  // Scale − IndMaximum = 10 < 50
       {40, 39, 1},   // IndMaximum to 39, then IndMinimum to 40 − 39
       {1000, 39, 1},
@@ -276,7 +278,10 @@ TEST_F(MeterFixture, OverMaxIsLevelTriggered) {
   meter->SetFMinimum(1);  // out of the way
   EventLog log;
   log.Attach(*meter);
-  const struct { float position; const char* events; } steps[] = {
+  const struct {
+    float position;
+    const char* events;
+  } steps[] = {
       {50.0f, ""}, {50.5f, "max "}, {60.0f, "max "}, {60.0f, ""}, {40.0f, ""}, {1e9f, "max "},
   };
   for (const auto& s : steps) {
@@ -289,7 +294,10 @@ TEST_F(MeterFixture, OverMaxIsLevelTriggered) {
 TEST_F(MeterFixture, OverMinIsLevelTriggered) {
   EventLog log;
   log.Attach(*meter);
-  const struct { float position; const char* events; } steps[] = {
+  const struct {
+    float position;
+    const char* events;
+  } steps[] = {
       {49.9f, "min "}, {50.0f, ""}, {-3.0f, "min "}, {-4.0f, "min "}, {55.0f, "max "},
   };
   for (const auto& s : steps) {
@@ -375,8 +383,14 @@ TEST_F(MeterFixture, NaNDrawsTheHubButNoNeedle) {
 // ---------------------------------------------------------------- bitmaps
 
 TEST_F(MeterFixture, BitmapSizesPerMode) {
-  const struct { TAntialiased mode; int M, w, h; } table[] = {
-      {aaBiline, 2, 450, 360}, {aaTriline, 3, 675, 540}, {aaQuadral, 4, 900, 720}, {aaNone, 1, 225, 180},
+  const struct {
+    TAntialiased mode;
+    int M, w, h;
+  } table[] = {
+      {aaBiline, 2, 450, 360},
+      {aaTriline, 3, 675, 540},
+      {aaQuadral, 4, 900, 720},
+      {aaNone, 1, 225, 180},
   };
   for (const auto& row : table) {
     meter->SetFAntiAliased(row.mode);
@@ -486,9 +500,13 @@ void FillBlock(TBitmap& src, int M, int c, const std::vector<uint8_t>& samples) 
 }
 
 TEST(SMeterBoxFilter, FloorOfTheMeanOnHandMadeBlocks) {
-  const struct { int M; std::vector<uint8_t> samples; int expected; } table[] = {
+  const struct {
+    int M;
+    std::vector<uint8_t> samples;
+    int expected;
+  } table[] = {
       {4, {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0}, 239},  // 3825/16
-      {2, {1, 1, 1, 0}, 0},                                                                    // 3/4
+      {2, {1, 1, 1, 0}, 0},                                                                      // 3/4
       {2, {255, 255, 255, 254}, 254},
       {2, {2, 2, 2, 2}, 2},
       {3, {9, 9, 9, 9, 9, 9, 9, 9, 8}, 8},  // 80/9
@@ -724,14 +742,16 @@ TEST_F(MeterFixture, FramesWithTheMillisecondCounter) {
     EXPECT_EQ(sender, meter.get());
     ++events;
   };
-  const struct { int64_t start, end; int frames, events; } table[] = {
-      {1000, 1020, 50, 1},    // 20 ms
-      {2000, 2003, 333, 2},   // 3 ms: truncated
-      {3000, 3003, 333, 2},   // unchanged: no event
-      {4000, 4000, 1000, 3},  // zero steps count as one
-      {5000, 5001, 1000, 3},
-      {0xFFFFFFF0, 0x4, 50, 4},  // the counter wrapped: 20 ms
-      {6000, 8000, 0, 5},        // two seconds: 0 a second
+  const struct {
+    int64_t start, end;
+    int frames, events;
+  } table[] = {
+      {1000, 1020, 50, 1},                              // 20 ms
+      {2000, 2003, 333, 2},                             // 3 ms: truncated
+      {3000, 3003, 333, 2},                             // unchanged: no event
+      {4000, 4000, 1000, 3},                            // zero steps count as one
+      {5000, 5001, 1000, 3}, {0xFFFFFFF0, 0x4, 50, 4},  // the counter wrapped: 20 ms
+      {6000, 8000, 0, 5},                               // two seconds: 0 a second
   };
   float position = 1;
   for (const auto& row : table) {
@@ -747,8 +767,14 @@ TEST_F(MeterFixture, FramesWithThePerformanceCounter) {
   counters.frequency = 1000000;
   UseCounters();
   ASSERT_EQ(meter->CounterFrequency(), 1000000);
-  const struct { int64_t start, end; int frames; } table[] = {
-      {10, 2010, 500}, {100, 100, 1000000}, {7, 3, 1000000}, {0, int64_t{1} << 40, 0},
+  const struct {
+    int64_t start, end;
+    int frames;
+  } table[] = {
+      {10, 2010, 500},
+      {100, 100, 1000000},
+      {7, 3, 1000000},
+      {0, int64_t{1} << 40, 0},
   };
   float position = 1;
   for (const auto& row : table) {
@@ -1084,13 +1110,14 @@ TEST(SMeterClassInfo, PublishesItsPropertiesInDeclarationOrder) {
   std::vector<std::string> own;
   for (const PropInfo& p : info.Properties())
     if (p.DeclaringClass() == "TSMeter") own.push_back(p.Name());
-  const std::vector<std::string> expected = {
-      "Font",         "MinColor",        "MidColor",        "MaxColor",       "FaceColor",  "TicksColor",
-      "ValueColor",   "CaptionColor",    "ArrowColor",      "MarginColor",    "CenterColor", "CircleColor",
-      "CenterRadius", "CircleRadius",    "Angle",           "Margin",         "Style",      "ArrowWidth",
-      "NumberMainTicks", "LengthMainTicks", "LengthSubTicks", "FaceOptions",  "Position",   "Scale",
-      "IndMaximum",   "IndMinimum",      "Caption",         "AntiAliased",    "OnOverMax",  "OnOverMin",
-      "OnFrames",     "Frames"};
+  const std::vector<std::string> expected = {"Font",           "MinColor",     "MidColor",        "MaxColor",
+                                             "FaceColor",      "TicksColor",   "ValueColor",      "CaptionColor",
+                                             "ArrowColor",     "MarginColor",  "CenterColor",     "CircleColor",
+                                             "CenterRadius",   "CircleRadius", "Angle",           "Margin",
+                                             "Style",          "ArrowWidth",   "NumberMainTicks", "LengthMainTicks",
+                                             "LengthSubTicks", "FaceOptions",  "Position",        "Scale",
+                                             "IndMaximum",     "IndMinimum",   "Caption",         "AntiAliased",
+                                             "OnOverMax",      "OnOverMin",    "OnFrames",        "Frames"};
   EXPECT_EQ(own, expected);
   for (const PropInfo& p : info.Properties()) {
     if (p.DeclaringClass() != "TSMeter") continue;
@@ -1136,7 +1163,8 @@ void ExpectMatchesReference(TBitmap* picture, const std::string& name) {
       const TColor got = picture->GetPixelColor(x, y);
       if (want != got) ++mismatches;
       const int grey = 192 + (GetRValue(static_cast<COLORREF>(got)) + GetGValue(static_cast<COLORREF>(got)) +
-                              GetBValue(static_cast<COLORREF>(got))) / 12;
+                              GetBValue(static_cast<COLORREF>(got))) /
+                                 12;
       diff.Canvas()->SetPixel(x, y, want != got ? clRed : static_cast<TColor>(RGB(grey, grey, grey)));
     }
   if (mismatches > 0) {

@@ -98,10 +98,9 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 INSTANTIATE_TEST_SUITE_P(
     Bounded, DegenerateGraduationTest,
     ::testing::Values(DegenerateCase{"ZeroLength", 0, 1000, 0}, DegenerateCase{"NegativeLength", 0, 1000, -20},
-                      DegenerateCase{"EqualValues", 16777216, 16777216, 200},
-                      DegenerateCase{"Reversed", 10, 5, 200}, DegenerateCase{"NaNStart", kNaN, 1000, 200},
-                      DegenerateCase{"NaNStop", 0, kNaN, 200}, DegenerateCase{"InfiniteStart", -kInf, 0, 200},
-                      DegenerateCase{"InfiniteStop", 0, kInf, 200},
+                      DegenerateCase{"EqualValues", 16777216, 16777216, 200}, DegenerateCase{"Reversed", 10, 5, 200},
+                      DegenerateCase{"NaNStart", kNaN, 1000, 200}, DegenerateCase{"NaNStop", 0, kNaN, 200},
+                      DegenerateCase{"InfiniteStart", -kInf, 0, 200}, DegenerateCase{"InfiniteStop", 0, kInf, 200},
                       // The span of the whole float range overflows nothing in double.
                       DegenerateCase{"MinLengthHugeSpan", -kInf, kInf, 1}),
     [](const ::testing::TestParamInfo<DegenerateCase>& p) { return std::string(p.param.name); });
@@ -148,27 +147,39 @@ void ExpectTicks(const std::vector<Tick>& got, const std::vector<ExpectedTick>& 
 TEST(Ticks, DefaultHorizontalRuler) {
   const Graduation g = Graduate(0, 1000, 200, kHorizontalAxis);
   // The tick for 1000 would lie at x = 200, outside the ruler.
-  ExpectTicks(HorizontalTicks(g, 200, INT32_MIN, INT32_MAX),
-              {{0, 8, true, 0},      {20, 4, false, 100},  {40, 4, false, 200},  {60, 4, false, 300},
-               {80, 4, false, 400},  {100, 6, true, 500},  {120, 4, false, 600}, {140, 4, false, 700},
-               {160, 4, false, 800}, {180, 4, false, 900}});
+  ExpectTicks(HorizontalTicks(g, 200, INT32_MIN, INT32_MAX), {{0, 8, true, 0},
+                                                              {20, 4, false, 100},
+                                                              {40, 4, false, 200},
+                                                              {60, 4, false, 300},
+                                                              {80, 4, false, 400},
+                                                              {100, 6, true, 500},
+                                                              {120, 4, false, 600},
+                                                              {140, 4, false, 700},
+                                                              {160, 4, false, 800},
+                                                              {180, 4, false, 900}});
 }
 
 TEST(Ticks, NarrowBandLabelsHalves) {
   const Graduation g = Graduate(7000, 7000.5f, 200, kHorizontalAxis);
   ExpectTicks(HorizontalTicks(g, 200, INT32_MIN, INT32_MAX), {{0, 8, true, 7000},
-                                                             {40, 4, false, 7000.1},
-                                                             {80, 4, false, 7000.2},
-                                                             {120, 4, false, 7000.3},
-                                                             {160, 4, false, 7000.4}});
+                                                              {40, 4, false, 7000.1},
+                                                              {80, 4, false, 7000.2},
+                                                              {120, 4, false, 7000.3},
+                                                              {160, 4, false, 7000.4}});
 }
 
 TEST(Ticks, VerticalRulerRunsUpwards) {
   const Graduation g = Graduate(-125, -25, 200, kVerticalAxis);
-  ExpectTicks(VerticalTicks(g, 200, INT32_MIN, INT32_MAX),
-              {{190, 4, true, -120}, {170, 4, true, -110}, {150, 8, true, -100}, {130, 4, true, -90},
-               {110, 4, true, -80},  {90, 4, true, -70},   {70, 4, true, -60},   {50, 6, true, -50},
-               {30, 4, true, -40},   {10, 4, true, -30}});
+  ExpectTicks(VerticalTicks(g, 200, INT32_MIN, INT32_MAX), {{190, 4, true, -120},
+                                                            {170, 4, true, -110},
+                                                            {150, 8, true, -100},
+                                                            {130, 4, true, -90},
+                                                            {110, 4, true, -80},
+                                                            {90, 4, true, -70},
+                                                            {70, 4, true, -60},
+                                                            {50, 6, true, -50},
+                                                            {30, 4, true, -40},
+                                                            {10, 4, true, -30}});
 }
 
 TEST(Ticks, VerticalDefaultsStopAboveTheTop) {
@@ -237,8 +248,8 @@ TEST(Ticks, WindowIsASliceOfTheWholeRuler) {
   const std::vector<Tick> hall = HorizontalTicks(h, 5000, INT32_MIN, INT32_MAX);
   const std::vector<Tick> vall = VerticalTicks(v, 5000, INT32_MIN, INT32_MAX);
   ASSERT_GT(hall.size(), 1000u);
-  for (auto [lo, hi] : std::vector<std::pair<int, int>>{{0, 0}, {1, 2}, {17, 400}, {2500, 2507}, {4990, 6000},
-                                                        {-50, 3}, {4999, 4999}, {5000, 9000}}) {
+  for (auto [lo, hi] : std::vector<std::pair<int, int>>{
+           {0, 0}, {1, 2}, {17, 400}, {2500, 2507}, {4990, 6000}, {-50, 3}, {4999, 4999}, {5000, 9000}}) {
     SCOPED_TRACE(std::to_string(lo) + ".." + std::to_string(hi));
     std::vector<Tick> hwant, vwant;
     for (const Tick& t : hall)
@@ -316,7 +327,6 @@ TEST(Centimetres, WindowAndBadResolution) {
   ASSERT_FALSE(far.empty());
   EXPECT_NEAR(static_cast<double>(far.front().index), 2000000000 / (96 / 12.7), 8);
 }
-
 
 // ---------------------------------------------------------------------------
 // The rulers on a form.
@@ -534,7 +544,7 @@ TEST_F(RulerForm, HorizontalCentimetres) {
   r->SetUnitOfMeasure(umCentimetres);
   PaintAll();
   // posBottom hangs 6, 12, 18 pixels from y = 1.
-  EXPECT_TRUE(Black(8, 5));    // i = 1 at Round(7.559) = 8
+  EXPECT_TRUE(Black(8, 5));  // i = 1 at Round(7.559) = 8
   EXPECT_FALSE(Black(8, 6));
   EXPECT_TRUE(Black(38, 11));  // i = 5: first centimetre at Round(37.795) = 38
   EXPECT_FALSE(Black(38, 12));
@@ -613,17 +623,17 @@ TEST_P(RulerPartners, BothRulers) {
 
 constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
 
-INSTANTIATE_TEST_SUITE_P(
-    Setters, RulerPartners,
-    ::testing::Values(PartnerCase{"StartAboveStop", true, 2000, kNone, 2000, 2001},
-                      PartnerCase{"StartEqualsStop", true, 1000, kNone, 1000, 1001},
-                      PartnerCase{"StartBelowStop", true, 999, kNone, 999, 1000},
-                      PartnerCase{"StopThenStartAbove", false, 5, 10, 10, 11},
-                      PartnerCase{"StopUnderStart", false, -3, kNone, -4, -3},
-                      PartnerCase{"StopEqualsStart", false, 0, kNone, -1, 0},
-                      // 2^25 + 1 is not a float: the partner comes out equal.
-                      PartnerCase{"SwallowedByRounding", true, 33554432.0f, kNone, 33554432.0f, 33554432.0f}),
-    [](const ::testing::TestParamInfo<PartnerCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Setters, RulerPartners,
+                         ::testing::Values(PartnerCase{"StartAboveStop", true, 2000, kNone, 2000, 2001},
+                                           PartnerCase{"StartEqualsStop", true, 1000, kNone, 1000, 1001},
+                                           PartnerCase{"StartBelowStop", true, 999, kNone, 999, 1000},
+                                           PartnerCase{"StopThenStartAbove", false, 5, 10, 10, 11},
+                                           PartnerCase{"StopUnderStart", false, -3, kNone, -4, -3},
+                                           PartnerCase{"StopEqualsStart", false, 0, kNone, -1, 0},
+                                           // 2^25 + 1 is not a float: the partner comes out equal.
+                                           PartnerCase{"SwallowedByRounding", true, 33554432.0f, kNone, 33554432.0f,
+                                                       33554432.0f}),
+                         [](const ::testing::TestParamInfo<PartnerCase>& p) { return std::string(p.param.name); });
 
 TEST_F(RulerForm, StopBelowStartMovesStart) {
   VexHScale* h = Place<VexHScale>();
@@ -670,12 +680,11 @@ TEST_P(RulerBare, BackgroundAndFrameOnly) {
 constexpr float kFNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kFInf = std::numeric_limits<float>::infinity();
 
-INSTANTIATE_TEST_SUITE_P(
-    Degenerate, RulerBare,
-    ::testing::Values(BareCase{"EqualAfterRounding", 33554432.0f, 33554432.0f, 200},
-                      BareCase{"NaN", kFNaN, 1000, 200}, BareCase{"Infinite", -kFInf, 1000, 200},
-                      BareCase{"InfiniteStop", 0, kFInf, 200}, BareCase{"ZeroLength", 0, 1000, 0}),
-    [](const ::testing::TestParamInfo<BareCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Degenerate, RulerBare,
+                         ::testing::Values(BareCase{"EqualAfterRounding", 33554432.0f, 33554432.0f, 200},
+                                           BareCase{"NaN", kFNaN, 1000, 200}, BareCase{"Infinite", -kFInf, 1000, 200},
+                                           BareCase{"InfiniteStop", 0, kFInf, 200}, BareCase{"ZeroLength", 0, 1000, 0}),
+                         [](const ::testing::TestParamInfo<BareCase>& p) { return std::string(p.param.name); });
 
 TEST_F(RulerForm, HugeRulerPaintsOnlyWhatShows) {
   VexHScale* h = Place<VexHScale>();
@@ -812,12 +821,11 @@ TEST(RulerClass, PublishedInDeclarationOrderWithTheConstructorsValues) {
   // Width and Height are the base class's, republished with the rulers'
   // own defaults; they keep the base class's place.
   EXPECT_EQ(OwnPropertyNames(h),
-            (std::vector<std::string>{"Width", "Height", "AlignHRuler", "Position", "UnitOfMeasure", "Color",
-                                      "Visible", "Reverse", "StartVal", "StopVal", "OnMouseDown", "OnMouseUp",
-                                      "OnMouseMove"}));
-  EXPECT_EQ(OwnPropertyNames(v), (std::vector<std::string>{"Width", "Height", "AlignVRuler", "Position",
-                                                           "UnitOfMeasure", "Color", "Visible", "Reverse",
-                                                           "StartVal", "StopVal"}));
+            (std::vector<std::string>{"Width", "Height", "AlignHRuler", "Position", "UnitOfMeasure", "Color", "Visible",
+                                      "Reverse", "StartVal", "StopVal", "OnMouseDown", "OnMouseUp", "OnMouseMove"}));
+  EXPECT_EQ(OwnPropertyNames(v),
+            (std::vector<std::string>{"Width", "Height", "AlignVRuler", "Position", "UnitOfMeasure", "Color", "Visible",
+                                      "Reverse", "StartVal", "StopVal"}));
   VexHScale hs(nullptr);
   VexVScale vs(nullptr);
   for (const PropInfo& p : h.Properties()) {

@@ -257,8 +257,8 @@ TEST_F(WFallForm, PassesTheMouseOn) {
   std::vector<std::string> seen;
   view->OnMouseDown = [&](TObject* sender, TMouseButton b, TShiftState s, int x, int y) {
     EXPECT_EQ(sender, view);
-    seen.push_back("down " + std::to_string(b) + " " + std::to_string(s.Contains(ssShift)) + " " +
-                   std::to_string(x) + "," + std::to_string(y));
+    seen.push_back("down " + std::to_string(b) + " " + std::to_string(s.Contains(ssShift)) + " " + std::to_string(x) +
+                   "," + std::to_string(y));
   };
   view->OnMouseMove = [&](TObject* sender, TShiftState, int x, int y) {
     EXPECT_EQ(sender, view);

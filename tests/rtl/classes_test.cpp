@@ -155,16 +155,16 @@ TEST_P(StringListSetText, SplitsAtCrLfAndCrLf) {
   EXPECT_EQ(Lines(list), GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StringListSetText,
-    ::testing::Values(SetTextCase{"", {}}, SetTextCase{"a", {"a"}}, SetTextCase{"a\n", {"a"}},
-                      SetTextCase{"a\nb", {"a", "b"}}, SetTextCase{"a\r\nb\r\n", {"a", "b"}},
-                      SetTextCase{"a\rb\r", {"a", "b"}}, SetTextCase{"a\n\nb", {"a", "", "b"}},
-                      SetTextCase{"\n", {""}}, SetTextCase{"\r\n\r\n", {"", ""}},
-                      // LF CR is two breaks, CR CR LF too.
-                      SetTextCase{"a\n\rb", {"a", "", "b"}}, SetTextCase{"a\r\r\nb", {"a", "", "b"}},
-                      SetTextCase{"one\r\ntwo\nthree\rfour", {"one", "two", "three", "four"}},
-                      SetTextCase{" spaced \t\n", {" spaced \t"}}, SetTextCase{"\r", {""}}));
+INSTANTIATE_TEST_SUITE_P(Cases, StringListSetText,
+                         ::testing::Values(SetTextCase{"", {}}, SetTextCase{"a", {"a"}}, SetTextCase{"a\n", {"a"}},
+                                           SetTextCase{"a\nb", {"a", "b"}}, SetTextCase{"a\r\nb\r\n", {"a", "b"}},
+                                           SetTextCase{"a\rb\r", {"a", "b"}}, SetTextCase{"a\n\nb", {"a", "", "b"}},
+                                           SetTextCase{"\n", {""}}, SetTextCase{"\r\n\r\n", {"", ""}},
+                                           // LF CR is two breaks, CR CR LF too.
+                                           SetTextCase{"a\n\rb", {"a", "", "b"}},
+                                           SetTextCase{"a\r\r\nb", {"a", "", "b"}},
+                                           SetTextCase{"one\r\ntwo\nthree\rfour", {"one", "two", "three", "four"}},
+                                           SetTextCase{" spaced \t\n", {" spaced \t"}}, SetTextCase{"\r", {""}}));
 
 TEST(StringList, TextReadsBackThroughSetText) {
   TStringList list = ListOf({"S1", "", "S9+20", " x "});

@@ -122,8 +122,8 @@ struct FloatCase {
 
 TEST(FormText, Floats) {
   const FloatCase cases[] = {
-      {"55.5", 55.5L},  {"-0.25", -0.25L},   {"1e3", 1000.0L},         {"1.5E+20", 1.5e20L},
-      {"2.5e-3", 0.0025L}, {"+1.0", 1.0L},   {"1e-99999", 0.0L},
+      {"55.5", 55.5L},     {"-0.25", -0.25L}, {"1e3", 1000.0L},   {"1.5E+20", 1.5e20L},
+      {"2.5e-3", 0.0025L}, {"+1.0", 1.0L},    {"1e-99999", 0.0L},
   };
   for (const FloatCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -158,7 +158,10 @@ TEST(FormText, Strings) {
       {"#8364", "\xE2\x82\xAC"},
       {"#1114111", "\xF4\x8F\xBF\xBF"},
       {"'ab' +\n    'cd' + 'ef'", "abcdef"},
-      {"'Gr\xC3\xB6\xC3\x9F" "e'", "Gr\xC3\xB6\xC3\x9F" "e"},
+      {"'Gr\xC3\xB6\xC3\x9F"
+       "e'",
+       "Gr\xC3\xB6\xC3\x9F"
+       "e"},
       {"'tab\there'", "tab\there"},
   };
   for (const StringCase& c : cases) {
@@ -231,16 +234,13 @@ TEST(FormText, ErrorsNameFileLineColumnAndWhatWasExpected) {
        "f.dfm:2:13: expected a closing quote for the string begun here, before the end of the line"},
       {"unterminated set", "object a: T\n  S = [a, b\n  X = 1\nend\n",
        "f.dfm:3:3: expected ',' or ']' in the set begun at 2:7, found 'X'"},
-      {"set at end of file", "object a: T\n  S = [a,",
-       "f.dfm:2:10: expected a set member, found the end of the file"},
+      {"set at end of file", "object a: T\n  S = [a,", "f.dfm:2:10: expected a set member, found the end of the file"},
       {"missing end", "object a: T\n  X = 1\n  object b: T\n  end\n",
        "f.dfm:5:1: expected 'end' for the object a begun at 1:1, found the end of the file"},
       {"missing inner end", "object a: T\n  object b: T\n    X = 1\n",
        "f.dfm:4:1: expected 'end' for the object b begun at 2:3, found the end of the file"},
-      {"letters in a number", "object a: T\n  X = 12ab\nend\n",
-       "f.dfm:2:7: expected a number, found 'a' in it"},
-      {"point without digits", "object a: T\n  X = 1.\nend\n",
-       "f.dfm:2:9: expected a digit after the decimal point"},
+      {"letters in a number", "object a: T\n  X = 12ab\nend\n", "f.dfm:2:7: expected a number, found 'a' in it"},
+      {"point without digits", "object a: T\n  X = 1.\nend\n", "f.dfm:2:9: expected a digit after the decimal point"},
       {"empty exponent", "object a: T\n  X = 1e+\nend\n", "f.dfm:2:10: expected a digit in the exponent"},
       {"dollar alone", "object a: T\n  X = $\nend\n", "f.dfm:2:7: expected hex digits after '$'"},
       {"hex too long", "object a: T\n  X = $10000000000000000\nend\n",
@@ -256,7 +256,8 @@ TEST(FormText, ErrorsNameFileLineColumnAndWhatWasExpected) {
        "f.dfm:2:7: expected a name, value or punctuation, found '@'"},
       {"nul byte", std::string("object a: T\n  X = ") + '\0' + "\nend\n",
        "f.dfm:2:7: expected a name, value or punctuation, found the byte #0"},
-      {"missing equals", "object a: T\n  X 1\nend\n", "f.dfm:2:5: expected '=' after the property name X, found a number"},
+      {"missing equals", "object a: T\n  X 1\nend\n",
+       "f.dfm:2:5: expected '=' after the property name X, found a number"},
       {"missing value", "object a: T\n  X =\nend\n", "f.dfm:3:1: expected a value, found 'end'"},
       {"property after child", "object a: T\n  object b: T\n  end\n  X = 1\nend\n",
        "f.dfm:4:3: expected 'object' or 'end' (properties come before child objects), found 'X'"},
@@ -282,7 +283,8 @@ TEST(FormText, ErrorsNameFileLineColumnAndWhatWasExpected) {
       {"code too large", "object a: T\n  C = #1114112\nend\n",
        "f.dfm:2:7: expected a character code of at most 1114111"},
       {"surrogate code", "object a: T\n  C = #55296\nend\n", "f.dfm:2:7: expected a character code, not a surrogate"},
-      {"plus without string", "object a: T\n  C = 'a' + 3\nend\n", "f.dfm:2:13: expected a string after '+', found a number"},
+      {"plus without string", "object a: T\n  C = 'a' + 3\nend\n",
+       "f.dfm:2:13: expected a string after '+', found a number"},
       {"text glued to a string", "object a: T\n  C = 'a'b\nend\n",
        "f.dfm:2:10: expected a quote or '#' to go on with the string"},
       {"too deep", Nested(kMaxFormDepth + 1), "f.dfm:65:1: expected objects nested at most 64 deep"},
@@ -332,9 +334,7 @@ const char* const kSample =
     "  end\n"
     "end\n";
 
-TEST(FormText, WriterReproducesCanonicalText) {
-  EXPECT_EQ(WriteFormText(ParseForm(kSample, "s.dfm")), kSample);
-}
+TEST(FormText, WriterReproducesCanonicalText) { EXPECT_EQ(WriteFormText(ParseForm(kSample, "s.dfm")), kSample); }
 
 TEST(FormText, WriteReadWriteIsIdentical) {
   const std::string messy =

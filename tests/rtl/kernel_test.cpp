@@ -385,7 +385,8 @@ INSTANTIATE_TEST_SUITE_P(Kernel, TickCountTest,
                          ::testing::Values(TickCase{0, 0}, TickCase{1000, 1000}, TickCase{0xFFFFFFFFull, 0xFFFFFFFFu},
                                            TickCase{0x100000000ull, 0}, TickCase{0x100000005ull, 5},
                                            TickCase{49ull * 24 * 3600 * 1000 + 0x1000, 49u * 24 * 3600 * 1000 + 0x1000},
-                                           TickCase{50ull * 24 * 3600 * 1000, static_cast<DWORD>(50ull * 24 * 3600 * 1000 - 0x100000000ull)}));
+                                           TickCase{50ull * 24 * 3600 * 1000,
+                                                    static_cast<DWORD>(50ull * 24 * 3600 * 1000 - 0x100000000ull)}));
 
 struct ElapsedCase {
   DWORD start, now, elapsed;

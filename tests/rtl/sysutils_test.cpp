@@ -98,16 +98,14 @@ class TruncTable : public ::testing::TestWithParam<IntCase> {};
 
 TEST_P(TruncTable, TruncatesTowardZero) { EXPECT_EQ(Trunc(GetParam().value), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TruncTable,
-                         ::testing::Values(IntCase{2.9L, 2}, IntCase{-2.9L, -2}, IntCase{0.99L, 0}, IntCase{-0.99L, 0},
-                                           IntCase{2.5L, 2}, IntCase{-2.5L, -2}, IntCase{5.0L, 5},
-                                           IntCase{kTwoTo62 + 0.5L, 4611686018427387904},
-                                           IntCase{-kTwoTo62 - 0.5L, -4611686018427387904},
-                                           IntCase{9223372036854775807.0L, kMax},
-                                           IntCase{-9223372036854775808.0L, kMin},
-                                           IntCase{9223372036854775808.0L, kMax}, IntCase{1e300L, kMax},
-                                           IntCase{-1e300L, kMin}, IntCase{kInf, kMax}, IntCase{-kInf, kMin},
-                                           IntCase{kNaN, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TruncTable,
+    ::testing::Values(IntCase{2.9L, 2}, IntCase{-2.9L, -2}, IntCase{0.99L, 0}, IntCase{-0.99L, 0}, IntCase{2.5L, 2},
+                      IntCase{-2.5L, -2}, IntCase{5.0L, 5}, IntCase{kTwoTo62 + 0.5L, 4611686018427387904},
+                      IntCase{-kTwoTo62 - 0.5L, -4611686018427387904}, IntCase{9223372036854775807.0L, kMax},
+                      IntCase{-9223372036854775808.0L, kMin}, IntCase{9223372036854775808.0L, kMax},
+                      IntCase{1e300L, kMax}, IntCase{-1e300L, kMin}, IntCase{kInf, kMax}, IntCase{-kInf, kMin},
+                      IntCase{kNaN, 0}));
 
 // ---------------------------------------------------------------------------
 // FloatToStrF
@@ -134,37 +132,39 @@ TEST_P(FixedFormat, Writes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FixedFormat,
-    ::testing::Values(
-        FormatCase{0, 7, 1, "0.0"}, FormatCase{33.333336f, 7, 1, "33.3"}, FormatCase{1500 / 1000.0, 7, 1, "1.5"},
-        FormatCase{33.333336, 7, 1, "33.3"},
-        // A negative value that rounds to zero loses its sign, -0 too.
-        FormatCase{-0.04, 7, 1, "0.0"}, FormatCase{-0.0L, 7, 2, "0.00"}, FormatCase{-1e-30L, 7, 2, "0.00"},
-        FormatCase{-0.05, 7, 1, "-0.1"}, FormatCase{-12.25, 7, 2, "-12.25"},
-        // Half away from zero on the decimal digits.
-        FormatCase{2.5, 7, 0, "3"}, FormatCase{-2.5, 7, 0, "-3"}, FormatCase{0.125, 7, 2, "0.13"},
-        FormatCase{-0.125, 7, 2, "-0.13"}, FormatCase{0.5, 7, 0, "1"}, FormatCase{0.45, 7, 0, "0"},
-        FormatCase{0.0049, 7, 2, "0.00"}, FormatCase{0.005, 7, 2, "0.01"},
-        // The double nearest 0.95 lies below it, but its first digit already decides.
-        FormatCase{0.95, 7, 0, "1"},
-        // Exactly `digits` decimals, zeros appended; no separator for 0.
-        FormatCase{1, 7, 3, "1.000"}, FormatCase{1234.5, 7, 0, "1235"}, FormatCase{-1234.5, 18, 3, "-1234.500"},
-        FormatCase{0.001, 7, 5, "0.00100"}, FormatCase{1e-30L, 7, 2, "0.00"}, FormatCase{100, 7, 0, "100"},
-        // At most `precision` significant digits; the rest of the decimals are zeros.
-        FormatCase{33.333336f, 7, 4, "33.3333"}, FormatCase{33.333336f, 7, 5, "33.33334"}, FormatCase{33.333336f, 7, 6, "33.333340"},
-        FormatCase{1234567.89, 7, 2, "1234568.00"}, FormatCase{0.123456789, 3, 6, "0.123000"},
-        // A carry through every digit adds an integer digit.
-        FormatCase{99.96, 3, 1, "100.0"}, FormatCase{9.96, 7, 1, "10.0"}, FormatCase{0.96, 7, 0, "1"},
-        // More integer digits than `precision`: the exponent form with `precision` digits.
-        FormatCase{12345678000.0, 8, 0, "1.2345678E+10"}, FormatCase{12345678, 7, 1, "1.234568E+7"},
-        FormatCase{9999999.96, 7, 1, "1.000000E+7"}, FormatCase{123.456, 2, 2, "1.2E+02"},
-        FormatCase{-1.5e20L, 3, 0, "-1.50E+20"}, FormatCase{1e4000L, 4, 1, "1.000E+4000"},
-        FormatCase{9999999, 7, 1, "9999999.0"},
-        // Precision clamps to 1..18 and digits to 0..18.
-        FormatCase{1.23456789, 0, 3, "1.000"}, FormatCase{1.23456789, -5, 3, "1.000"},
-        FormatCase{1.5, 30, 30, "1.500000000000000000"}, FormatCase{2.75, 7, -1, "3"},
-        // 18 digits of an extended value.
-        FormatCase{123456789012345678.0L, 18, 0, "123456789012345678"},
-        FormatCase{0.1L, 18, 18, "0.100000000000000000"}));
+    ::testing::Values(FormatCase{0, 7, 1, "0.0"}, FormatCase{33.333336f, 7, 1, "33.3"},
+                      FormatCase{1500 / 1000.0, 7, 1, "1.5"}, FormatCase{33.333336, 7, 1, "33.3"},
+                      // A negative value that rounds to zero loses its sign, -0 too.
+                      FormatCase{-0.04, 7, 1, "0.0"}, FormatCase{-0.0L, 7, 2, "0.00"},
+                      FormatCase{-1e-30L, 7, 2, "0.00"}, FormatCase{-0.05, 7, 1, "-0.1"},
+                      FormatCase{-12.25, 7, 2, "-12.25"},
+                      // Half away from zero on the decimal digits.
+                      FormatCase{2.5, 7, 0, "3"}, FormatCase{-2.5, 7, 0, "-3"}, FormatCase{0.125, 7, 2, "0.13"},
+                      FormatCase{-0.125, 7, 2, "-0.13"}, FormatCase{0.5, 7, 0, "1"}, FormatCase{0.45, 7, 0, "0"},
+                      FormatCase{0.0049, 7, 2, "0.00"}, FormatCase{0.005, 7, 2, "0.01"},
+                      // The double nearest 0.95 lies below it, but its first digit already decides.
+                      FormatCase{0.95, 7, 0, "1"},
+                      // Exactly `digits` decimals, zeros appended; no separator for 0.
+                      FormatCase{1, 7, 3, "1.000"}, FormatCase{1234.5, 7, 0, "1235"},
+                      FormatCase{-1234.5, 18, 3, "-1234.500"}, FormatCase{0.001, 7, 5, "0.00100"},
+                      FormatCase{1e-30L, 7, 2, "0.00"}, FormatCase{100, 7, 0, "100"},
+                      // At most `precision` significant digits; the rest of the decimals are zeros.
+                      FormatCase{33.333336f, 7, 4, "33.3333"}, FormatCase{33.333336f, 7, 5, "33.33334"},
+                      FormatCase{33.333336f, 7, 6, "33.333340"}, FormatCase{1234567.89, 7, 2, "1234568.00"},
+                      FormatCase{0.123456789, 3, 6, "0.123000"},
+                      // A carry through every digit adds an integer digit.
+                      FormatCase{99.96, 3, 1, "100.0"}, FormatCase{9.96, 7, 1, "10.0"}, FormatCase{0.96, 7, 0, "1"},
+                      // More integer digits than `precision`: the exponent form with `precision` digits.
+                      FormatCase{12345678000.0, 8, 0, "1.2345678E+10"}, FormatCase{12345678, 7, 1, "1.234568E+7"},
+                      FormatCase{9999999.96, 7, 1, "1.000000E+7"}, FormatCase{123.456, 2, 2, "1.2E+02"},
+                      FormatCase{-1.5e20L, 3, 0, "-1.50E+20"}, FormatCase{1e4000L, 4, 1, "1.000E+4000"},
+                      FormatCase{9999999, 7, 1, "9999999.0"},
+                      // Precision clamps to 1..18 and digits to 0..18.
+                      FormatCase{1.23456789, 0, 3, "1.000"}, FormatCase{1.23456789, -5, 3, "1.000"},
+                      FormatCase{1.5, 30, 30, "1.500000000000000000"}, FormatCase{2.75, 7, -1, "3"},
+                      // 18 digits of an extended value.
+                      FormatCase{123456789012345678.0L, 18, 0, "123456789012345678"},
+                      FormatCase{0.1L, 18, 18, "0.100000000000000000"}));
 
 TEST(FixedFormat, UsesTheProcessWideDecimalSeparator) {
   SeparatorGuard guard;
@@ -204,14 +204,15 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{2.5e20, 8, 0, "2.5E+20"}, FormatCase{2.5e20, 8, 3, "2.5E+020"},
                       FormatCase{2.5e20, 8, 9, "2.5E+0020"}, FormatCase{1e-6, 8, 0, "1E-6"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Precision, GeneralFormat,
-    ::testing::Values(FormatCase{1 / 3.0L, 15, 0, "0.333333333333333"}, FormatCase{2 / 3.0L, 5, 0, "0.66667"},
-                      FormatCase{1e15, 15, 0, "1E+15"}, FormatCase{1e14, 15, 0, "100000000000000"},
-                      FormatCase{123456789012345678.0L, 15, 0, "1.23456789012346E+17"},
-                      FormatCase{0.125, 2, 0, "0.13"}, FormatCase{2.5, 1, 0, "3"}, FormatCase{25, 1, 0, "3E+1"},
-                      FormatCase{1.23456789, 0, 0, "1"}, FormatCase{1.23456789L, 40, 0, "1.23456789"},
-                      FormatCase{1.23456789, 40, 0, "1.23456788999999989"}));
+INSTANTIATE_TEST_SUITE_P(Precision, GeneralFormat,
+                         ::testing::Values(FormatCase{1 / 3.0L, 15, 0, "0.333333333333333"},
+                                           FormatCase{2 / 3.0L, 5, 0, "0.66667"}, FormatCase{1e15, 15, 0, "1E+15"},
+                                           FormatCase{1e14, 15, 0, "100000000000000"},
+                                           FormatCase{123456789012345678.0L, 15, 0, "1.23456789012346E+17"},
+                                           FormatCase{0.125, 2, 0, "0.13"}, FormatCase{2.5, 1, 0, "3"},
+                                           FormatCase{25, 1, 0, "3E+1"}, FormatCase{1.23456789, 0, 0, "1"},
+                                           FormatCase{1.23456789L, 40, 0, "1.23456789"},
+                                           FormatCase{1.23456789, 40, 0, "1.23456788999999989"}));
 
 TEST(GeneralFormat, FloatToStrUsesFifteenDigits) {
   EXPECT_EQ(FloatToStr(0.1), "0.1");
@@ -245,9 +246,9 @@ TEST_P(ExponentFormat, Writes) {
 INSTANTIATE_TEST_SUITE_P(Cases, ExponentFormat,
                          ::testing::Values(FormatCase{1.5, 4, 2, "1.500E+00"}, FormatCase{-1234.5, 5, 0, "-1.2345E+3"},
                                            FormatCase{0.00012345, 3, 4, "1.23E-0004"},
-                                           FormatCase{0.00012355, 3, 4, "1.24E-0004"},
-                                           FormatCase{0, 3, 2, "0.00E+00"}, FormatCase{-0.0L, 3, 0, "0.00E+0"},
-                                           FormatCase{9.9999, 3, 1, "1.00E+1"}, FormatCase{5, 1, 1, "5E+0"},
+                                           FormatCase{0.00012355, 3, 4, "1.24E-0004"}, FormatCase{0, 3, 2, "0.00E+00"},
+                                           FormatCase{-0.0L, 3, 0, "0.00E+0"}, FormatCase{9.9999, 3, 1, "1.00E+1"},
+                                           FormatCase{5, 1, 1, "5E+0"},
                                            FormatCase{12345678000.0, 8, 0, "1.2345678E+10"},
                                            FormatCase{1e-4000L, 2, 0, "1.0E-4000"},
                                            FormatCase{1.5, 2, 9, "1.5E+0000"}));
@@ -385,8 +386,7 @@ TEST_P(StrToIntInvalid, Refuses) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StrToIntInvalid,
                          ::testing::Values("", "-", "+", " 1", "1 ", "1.0", "0x10", "$10", "12a", "--1", "+-1",
-                                           "9223372036854775808", "-9223372036854775809",
-                                           "99999999999999999999"));
+                                           "9223372036854775808", "-9223372036854775809", "99999999999999999999"));
 
 struct FloatTextCase {
   const char* text;
@@ -409,9 +409,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrToFloatValid,
                                            FloatTextCase{"-2.5e3", -2500.0L}, FloatTextCase{"1E-6", 1e-6L},
                                            FloatTextCase{"+.5", 0.5L}, FloatTextCase{"5.", 5.0L},
                                            FloatTextCase{"0.1", 0.1L}, FloatTextCase{"55.5", 55.5L},
-                                           FloatTextCase{"1.2345679E+8", 123456790.0L},
-                                           FloatTextCase{"NAN", kNaN}, FloatTextCase{"inf", kInf},
-                                           FloatTextCase{"-INF", -kInf},
+                                           FloatTextCase{"1.2345679E+8", 123456790.0L}, FloatTextCase{"NAN", kNaN},
+                                           FloatTextCase{"inf", kInf}, FloatTextCase{"-INF", -kInf},
                                            // Beyond the extended range: infinities and zero.
                                            FloatTextCase{"1e5000", kInf}, FloatTextCase{"-1e5000", -kInf},
                                            FloatTextCase{"1000e4930", kInf}, FloatTextCase{"1e-5000", 0.0L},
@@ -479,7 +478,9 @@ TEST_P(TrimTable, RemovesBlanksAndControlCharactersAtBothEnds) {
 INSTANTIATE_TEST_SUITE_P(Cases, TrimTable,
                          ::testing::Values(StringCase{"  a b  ", "a b"}, StringCase{"\t\r\n x\x01", "x"},
                                            StringCase{"", ""}, StringCase{"   ", ""}, StringCase{"abc", "abc"},
-                                           StringCase{"\x1f" "a\tb\x7f ", "a\tb\x7f"},
+                                           StringCase{"\x1f"
+                                                      "a\tb\x7f ",
+                                                      "a\tb\x7f"},
                                            // Bytes of UTF-8 sequences are text, not blanks.
                                            StringCase{" \xC3\xA9 ", "\xC3\xA9"}, StringCase{"\xA0x\xA0", "\xA0x\xA0"}));
 

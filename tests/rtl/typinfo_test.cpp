@@ -38,7 +38,10 @@ private:
 class TBase : public TObject {
 public:
   int Left() const { return FLeft; }
-  void SetLeft(int v) { FLeft = v; ++leftWrites; }
+  void SetLeft(int v) {
+    FLeft = v;
+    ++leftWrites;
+  }
   std::string Hint() const { return FHint; }
   void SetHint(const std::string& v) { FHint = v; }
   TSub* Sub() { return &FSub; }
@@ -102,8 +105,9 @@ public:
     c.Set("Options", &TDerived::options, &TDerived::options, {"toA", "toB", "toC"}, TTestOptions{toA, toC});
     c.Set("Mask", &TDerived::mask, &TDerived::mask, {"m0", "m1", "m2", "m3"});
     c.Prop("Data", &TDerived::data, &TDerived::data);
-    c.Prop("Labels", [](TDerived& d) { return &d.labels; },
-           [](TDerived& d, const TStringList* lines) { d.labels.Assign(*lines); });
+    c.Prop(
+        "Labels", [](TDerived& d) { return &d.labels; },
+        [](TDerived& d, const TStringList* lines) { d.labels.Assign(*lines); });
     c.Prop("Frames", &TDerived::frames, nullptr);
     // Republishing a base property replaces it where it stood.
     c.Prop("Hint", &TDerived::Hint2, &TDerived::SetHint2);
@@ -118,7 +122,7 @@ class TUnregistered : public TObject {};
 
 // The classes register once for the whole program.
 const ClassInfo& Registered() {
-  static const ClassInfo& derived = [] () -> const ClassInfo& {
+  static const ClassInfo& derived = []() -> const ClassInfo& {
     RegisterClass(BuildClassInfo<TSub>("TTestSub", nullptr));
     const ClassInfo& base = RegisterClass(BuildClassInfo<TBase>("TTestBase", nullptr));
     ClassInfoBuilder<TDerived> b("TTestDerived", &base);
@@ -143,9 +147,10 @@ std::vector<std::string> Names(const ClassInfo& c) {
 
 TEST(TypInfo, InheritedPropertiesComeFirstAndRepublishingKeepsThePlace) {
   EXPECT_EQ(Names(Registered()),
-            (std::vector<std::string>{"Left", "Hint", "Visible", "Sub", "OnClick", "I8", "Thickness", "U16", "I64",
-                                      "Position", "Dbl", "Ext", "MinColor", "Style", "Options", "Mask", "Data",
-                                      "Labels", "Frames", "OnMouseDown", "OnMouseMove", "OnKeyDown", "OnKeyPress"}));
+            (std::vector<std::string>{"Left",      "Hint",        "Visible",     "Sub",       "OnClick",   "I8",
+                                      "Thickness", "U16",         "I64",         "Position",  "Dbl",       "Ext",
+                                      "MinColor",  "Style",       "Options",     "Mask",      "Data",      "Labels",
+                                      "Frames",    "OnMouseDown", "OnMouseMove", "OnKeyDown", "OnKeyPress"}));
   EXPECT_EQ(Prop("Left").DeclaringClass(), "TTestBase");
   EXPECT_EQ(Prop("Hint").DeclaringClass(), "TTestDerived");
   TDerived d;
@@ -237,9 +242,16 @@ struct RangeCase {
 
 TEST(TypInfo, OrdinalsOutsideTheirTypeAreRefused) {
   const RangeCase cases[] = {
-      {"Left", int64_t{INT32_MAX} + 1}, {"Left", int64_t{INT32_MIN} - 1}, {"I8", 128}, {"Thickness", -1},
-      {"Thickness", 256},               {"Visible", 2},                   {"Style", 3}, {"Style", -1},
-      {"Options", 8},                   {"MinColor", int64_t{UINT32_MAX} + 1},
+      {"Left", int64_t{INT32_MAX} + 1},
+      {"Left", int64_t{INT32_MIN} - 1},
+      {"I8", 128},
+      {"Thickness", -1},
+      {"Thickness", 256},
+      {"Visible", 2},
+      {"Style", 3},
+      {"Style", -1},
+      {"Options", 8},
+      {"MinColor", int64_t{UINT32_MAX} + 1},
   };
   TDerived d;
   for (const RangeCase& c : cases) {

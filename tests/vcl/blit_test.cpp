@@ -3,6 +3,8 @@
 // Expected results come from the operations' written definitions and from a
 // per-pixel reference model that is slow but obviously right.
 
+#include "gdi/Blit.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "gdi/Blit.h"
 #include "gdi/GdiInternal.h"
 #include "gdi/GdiObjects.h"
 #include "vcl/Graphics.h"
@@ -148,8 +149,7 @@ TEST(BlitRasterOps, EveryOperationOnKnownValuesAtEveryDepthPair) {
       for (int y = 0; y < 2; ++y) {
         for (int x = 0; x < 8; ++x) {
           const uint32_t want = c.expect(kDst[x], kSrc[(x + y) % 8], pattern) & kRgb;
-          EXPECT_EQ(dst.At(x, y), want) << c.name << " dst " << dp.dst << " src " << dp.src << " at " << x << ","
-                                        << y;
+          EXPECT_EQ(dst.At(x, y), want) << c.name << " dst " << dp.dst << " src " << dp.src << " at " << x << "," << y;
           if (dp.dst == 4) {
             EXPECT_EQ(dst.FourthByte(x, y), 0) << c.name << " keeps the fourth byte zero";
           }
@@ -251,7 +251,10 @@ TEST(BlitRasterOps, ConversionBetweenDepthsKeepsTheFourthByteZero) {
 }
 
 TEST(BlitArguments, ZeroAndNegativeSizesDrawNothing) {
-  struct Case { int w, h; BOOL result; };
+  struct Case {
+    int w, h;
+    BOOL result;
+  };
   const Case cases[] = {{0, 4, TRUE}, {4, 0, TRUE}, {0, 0, TRUE}, {-1, 4, FALSE}, {4, -3, FALSE}, {INT_MIN, 1, FALSE}};
   for (const Case& c : cases) {
     Surface dst(4, 4, 4, 0xABCDEF), src(4, 4, 4, 0x000000);
@@ -334,7 +337,10 @@ TEST(BlitClipping, RandomBlocksAgainstTheReferenceModel) {
   const uint32_t seed = 20240611;
   std::mt19937 rng(seed);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  struct Op { DWORD rop; std::function<uint32_t(uint32_t, uint32_t)> f; };
+  struct Op {
+    DWORD rop;
+    std::function<uint32_t(uint32_t, uint32_t)> f;
+  };
   const Op ops[] = {{SRCCOPY, [](uint32_t, uint32_t s) { return s; }},
                     {NOTSRCCOPY, [](uint32_t, uint32_t s) { return ~s; }},
                     {SRCAND, [](uint32_t d, uint32_t s) { return d & s; }},
@@ -366,9 +372,13 @@ TEST(BlitClipping, RandomBlocksAgainstTheReferenceModel) {
 }
 
 TEST(BlitClipping, CoordinatesNearTheIntegerLimitsClipInsteadOfOverflowing) {
-  struct Case { int x, y, w, h, sx, sy; };
-  const Case cases[] = {{INT_MAX - 1, 0, INT_MAX, 2, 0, 0},    {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 0},
-                        {0, 0, INT_MAX, INT_MAX, INT_MIN, 0},  {-2, -2, INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+  struct Case {
+    int x, y, w, h, sx, sy;
+  };
+  const Case cases[] = {{INT_MAX - 1, 0, INT_MAX, 2, 0, 0},
+                        {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 0},
+                        {0, 0, INT_MAX, INT_MAX, INT_MIN, 0},
+                        {-2, -2, INT_MAX, INT_MAX, INT_MAX, INT_MAX},
                         {0, 0, 4, 4, INT_MAX - 2, INT_MIN + 1}};
   for (const Case& c : cases) {
     Surface dst(4, 4, 4, 0x777777), src(4, 4, 4, 0x111111);
@@ -387,7 +397,11 @@ TEST(BlitClipping, CoordinatesNearTheIntegerLimitsClipInsteadOfOverflowing) {
 // Copies within one surface behave as if the source went through a
 // temporary, for every direction of movement.
 TEST(BlitOverlap, SameSurfaceBehavesLikeACopyThroughATemporary) {
-  struct Op { const char* name; DWORD rop; std::function<uint32_t(uint32_t, uint32_t)> f; };
+  struct Op {
+    const char* name;
+    DWORD rop;
+    std::function<uint32_t(uint32_t, uint32_t)> f;
+  };
   const Op ops[] = {{"SRCCOPY", SRCCOPY, [](uint32_t, uint32_t s) { return s; }},
                     {"SRCINVERT", SRCINVERT, [](uint32_t d, uint32_t s) { return d ^ s; }},
                     {"NOTSRCCOPY", NOTSRCCOPY, [](uint32_t, uint32_t s) { return ~s; }}};
@@ -554,8 +568,8 @@ TEST(BlitStretch, RandomBlocksAgainstTheReferenceModel) {
     } else {
       ASSERT_EQ(StretchBlt(dst.dc, x, y, w, h, src.dc, sx, sy, sw, sh, SRCCOPY), TRUE);
     }
-    ASSERT_EQ(dst.Pixels(), want) << "seed " << seed << " case " << n << ": " << x << "," << y << " " << w << "x"
-                                  << h << " from " << sx << "," << sy << " " << sw << "x" << sh;
+    ASSERT_EQ(dst.Pixels(), want) << "seed " << seed << " case " << n << ": " << x << "," << y << " " << w << "x" << h
+                                  << " from " << sx << "," << sy << " " << sw << "x" << sh;
   }
 }
 

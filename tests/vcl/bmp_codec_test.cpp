@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "byte_fields.h"
 #include "gdi/GdiObjects.h"
 #include "image/Bmp.h"
-#include "byte_fields.h"
 #include "vcl/Graphics.h"
 
 namespace {
@@ -154,12 +154,14 @@ TEST(BmpRoundTrip, WrittenHeaderOfATwoByTwo24BitPicture) {
   b.SetPixelValue(1, 1, 0xFFFFFF);
   const Bytes f = EncodeBmp(b, 24);
   const Bytes want = {
-      'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,            // file header: 54 + 2 rows of 8
-      40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,          // size, width, height (bottom-up), planes, bpp
-      0, 0, 0, 0, 16, 0, 0, 0, 0xC4, 0x0E, 0, 0, 0xC4, 0x0E, 0, 0,  // BI_RGB, image size, 96 dpi
-      0, 0, 0, 0, 0, 0, 0, 0,                                    // no palette
-      0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0,                        // bottom row first: red, white, padding
-      0xFF, 0, 0, 0, 0xFF, 0, 0, 0,                              // top row: blue, green, padding
+      'B',  'M', 70,   0,    0,    0,    0, 0, 0,    0,    54, 0, 0,    0,  // file header: 54 + 2 rows of 8
+      40,   0,   0,    0,    2,    0,    0, 0, 2,    0,    0,  0, 1,    0,
+      24,   0,  // size, width, height (bottom-up), planes, bpp
+      0,    0,   0,    0,    16,   0,    0, 0, 0xC4, 0x0E, 0,  0, 0xC4, 0x0E,
+      0,    0,                                  // BI_RGB, image size, 96 dpi
+      0,    0,   0,    0,    0,    0,    0, 0,  // no palette
+      0,    0,   0xFF, 0xFF, 0xFF, 0xFF, 0, 0,  // bottom row first: red, white, padding
+      0xFF, 0,   0,    0,    0xFF, 0,    0, 0,  // top row: blue, green, padding
   };
   EXPECT_EQ(f, want);
 }
@@ -185,7 +187,10 @@ TEST(BmpRoundTrip, PaletteHoldsTheColoursInFirstUseOrder) {
 }
 
 TEST(BmpRoundTrip, RefusesWhatItCannotWrite) {
-  struct Case { int w, h, colors, depth; const char* message; };
+  struct Case {
+    int w, h, colors, depth;
+    const char* message;
+  };
   const Case cases[] = {
       {3, 1, 3, 1, "more than 2 colours"},
       {17, 1, 17, 4, "more than 16 colours"},
@@ -263,10 +268,14 @@ TEST(BmpRead, BottomUpAndTopDownGiveTheSamePicture) {
 }
 
 TEST(BmpRead, ThirtyTwoBitsPlainAndWithStandardMasksInEveryHeader) {
-  struct Case { uint32_t header; uint32_t compression; const char* what; };
-  const Case cases[] = {{40, 0, "info header, BI_RGB"},          {40, 3, "info header, bit fields after it"},
-                        {52, 3, "52-byte header with masks"},    {56, 3, "56-byte header with masks and alpha"},
-                        {108, 3, "V4 header with bit fields"},   {124, 3, "V5 header with bit fields"},
+  struct Case {
+    uint32_t header;
+    uint32_t compression;
+    const char* what;
+  };
+  const Case cases[] = {{40, 0, "info header, BI_RGB"},        {40, 3, "info header, bit fields after it"},
+                        {52, 3, "52-byte header with masks"},  {56, 3, "56-byte header with masks and alpha"},
+                        {108, 3, "V4 header with bit fields"}, {124, 3, "V5 header with bit fields"},
                         {124, 0, "V5 header, BI_RGB"}};
   for (const Case& c : cases) {
     for (int32_t height : {2, -2}) {
@@ -432,8 +441,18 @@ TEST(BmpRefuse, MalformedAndUnsupportedFilesWithTheReason) {
   };
   const std::vector<Refusal> cases = {
       {"empty", [] { return Bytes{}; }, "too short"},
-      {"only a signature", [] { return Bytes{'B', 'M'}; }, "too short"},
-      {"no signature", [&] { Bytes b = good; b[0] = 'P'; return b; }, "no 'BM' signature"},
+      {"only a signature",
+       [] {
+         return Bytes{'B', 'M'};
+       },
+       "too short"},
+      {"no signature",
+       [&] {
+         Bytes b = good;
+         b[0] = 'P';
+         return b;
+       },
+       "no 'BM' signature"},
       {"header size 0", [&] { return Patched(good, 14, 0); }, "unsupported header size 0"},
       {"OS/2 2.x header", [&] { return Patched(good, 14, 64); }, "unsupported header size 64"},
       {"header past the end", [&] { return Bytes(good.begin(), good.begin() + 30); }, "truncated in the info header"},
@@ -446,15 +465,30 @@ TEST(BmpRefuse, MalformedAndUnsupportedFilesWithTheReason) {
       {"compression 6", [&] { return Patched(good, 30, 6); }, "unsupported compression 6"},
       {"RLE8 at 24 bits", [&] { return Patched(good, 30, 1); }, "RLE8 compression needs 8 bits"},
       {"RLE4 at 24 bits", [&] { return Patched(good, 30, 2); }, "RLE4 compression needs 4 bits"},
-      {"bit fields at 24 bits", with([](BmpFile& f) { f.compression = 3; f.masks = {0xFF0000, 0xFF00, 0xFF}; }),
+      {"bit fields at 24 bits", with([](BmpFile& f) {
+         f.compression = 3;
+         f.masks = {0xFF0000, 0xFF00, 0xFF};
+       }),
        "at 32 bits only"},
       {"odd masks", with([](BmpFile& f) {
-         f.bpp = 32; f.compression = 3; f.masks = {0xFF, 0xFF00, 0xFF0000};
-         f.rows = {Row32(kPicture[0], 3, 0), Row32(kPicture[1], 3, 0)}; }),
+         f.bpp = 32;
+         f.compression = 3;
+         f.masks = {0xFF, 0xFF00, 0xFF0000};
+         f.rows = {Row32(kPicture[0], 3, 0), Row32(kPicture[1], 3, 0)};
+       }),
        "unsupported colour masks red 0x000000FF"},
-      {"masks cut off", [] {
-         BmpFile f; f.width = 1; f.height = 1; f.bpp = 32; f.compression = 3;
-         Bytes b = f.Build(); b.resize(14 + 40 + 6); return b; }, "truncated in the colour masks"},
+      {"masks cut off",
+       [] {
+         BmpFile f;
+         f.width = 1;
+         f.height = 1;
+         f.bpp = 32;
+         f.compression = 3;
+         Bytes b = f.Build();
+         b.resize(14 + 40 + 6);
+         return b;
+       },
+       "truncated in the colour masks"},
       {"width 0", [&] { return Patched(good, 18, 0); }, "width 0 is not positive"},
       {"negative width", [&] { return Patched(good, 18, static_cast<uint32_t>(-3)); }, "width -3 is not positive"},
       {"height 0", [&] { return Patched(good, 22, 0); }, "height is zero"},
@@ -467,28 +501,94 @@ TEST(BmpRefuse, MalformedAndUnsupportedFilesWithTheReason) {
       {"offset beyond the end", [&] { return Patched(good, 10, 1000); }, "offset 1000 lies beyond the end"},
       {"offset 0xFFFFFFFF", [&] { return Patched(good, 10, 0xFFFFFFFF); }, "lies beyond the end"},
       {"offset inside the headers", [&] { return Patched(good, 10, 20); }, "offset 20 lies inside the headers"},
-      {"palette too big for 8 bits", with([](BmpFile& f) { f.bpp = 8; f.colorsUsed = 300; }),
+      {"palette too big for 8 bits", with([](BmpFile& f) {
+         f.bpp = 8;
+         f.colorsUsed = 300;
+       }),
        "palette of 300 colours is too big for 8 bits"},
-      {"palette too big for 1 bit", with([](BmpFile& f) { f.bpp = 1; f.colorsUsed = 3; f.palette = {0, 0, 0}; }),
+      {"palette too big for 1 bit", with([](BmpFile& f) {
+         f.bpp = 1;
+         f.colorsUsed = 3;
+         f.palette = {0, 0, 0};
+       }),
        "palette of 3 colours is too big for 1 bits"},
-      {"palette cut off", [] {
-         BmpFile f; f.width = 1; f.height = 1; f.bpp = 8; f.colorsUsed = 0; f.palette = {1, 2, 3};
-         Bytes b = f.Build(); return b; }, "truncated in the palette"},
-      {"palette running into the pixels", [] {
-         BmpFile f; f.width = 4; f.height = 1; f.bpp = 8; f.colorsUsed = 2; f.palette = {1, 2};
-         f.rows = {{0, 1, 0, 1}}; f.offsetAdjust = -4; return f.Build(); }, "palette runs into the pixel data"},
-      {"RLE without an end", [] {
-         BmpFile f; f.width = 2; f.height = 2; f.bpp = 8; f.compression = 1; f.colorsUsed = 1; f.palette = {0};
-         f.rle = {2, 0, 0, 0}; return f.Build(); }, "ends without an end-of-picture code"},
-      {"RLE literal cut off", [] {
-         BmpFile f; f.width = 8; f.height = 1; f.bpp = 8; f.compression = 1; f.colorsUsed = 1; f.palette = {0};
-         f.rle = {0, 6, 0, 0, 0}; return f.Build(); }, "truncated in a literal run"},
-      {"RLE move cut off", [] {
-         BmpFile f; f.width = 8; f.height = 4; f.bpp = 8; f.compression = 1; f.colorsUsed = 1; f.palette = {0};
-         f.rle = {0, 2, 1}; return f.Build(); }, "truncated in a move"},
-      {"RLE top-down", [] {
-         BmpFile f; f.width = 2; f.height = -2; f.bpp = 8; f.compression = 1; f.colorsUsed = 1; f.palette = {0};
-         f.rle = {0, 1}; return f.Build(); }, "top-down file cannot be run-length encoded"},
+      {"palette cut off",
+       [] {
+         BmpFile f;
+         f.width = 1;
+         f.height = 1;
+         f.bpp = 8;
+         f.colorsUsed = 0;
+         f.palette = {1, 2, 3};
+         Bytes b = f.Build();
+         return b;
+       },
+       "truncated in the palette"},
+      {"palette running into the pixels",
+       [] {
+         BmpFile f;
+         f.width = 4;
+         f.height = 1;
+         f.bpp = 8;
+         f.colorsUsed = 2;
+         f.palette = {1, 2};
+         f.rows = {{0, 1, 0, 1}};
+         f.offsetAdjust = -4;
+         return f.Build();
+       },
+       "palette runs into the pixel data"},
+      {"RLE without an end",
+       [] {
+         BmpFile f;
+         f.width = 2;
+         f.height = 2;
+         f.bpp = 8;
+         f.compression = 1;
+         f.colorsUsed = 1;
+         f.palette = {0};
+         f.rle = {2, 0, 0, 0};
+         return f.Build();
+       },
+       "ends without an end-of-picture code"},
+      {"RLE literal cut off",
+       [] {
+         BmpFile f;
+         f.width = 8;
+         f.height = 1;
+         f.bpp = 8;
+         f.compression = 1;
+         f.colorsUsed = 1;
+         f.palette = {0};
+         f.rle = {0, 6, 0, 0, 0};
+         return f.Build();
+       },
+       "truncated in a literal run"},
+      {"RLE move cut off",
+       [] {
+         BmpFile f;
+         f.width = 8;
+         f.height = 4;
+         f.bpp = 8;
+         f.compression = 1;
+         f.colorsUsed = 1;
+         f.palette = {0};
+         f.rle = {0, 2, 1};
+         return f.Build();
+       },
+       "truncated in a move"},
+      {"RLE top-down",
+       [] {
+         BmpFile f;
+         f.width = 2;
+         f.height = -2;
+         f.bpp = 8;
+         f.compression = 1;
+         f.colorsUsed = 1;
+         f.palette = {0};
+         f.rle = {0, 1};
+         return f.Build();
+       },
+       "top-down file cannot be run-length encoded"},
   };
   for (const Refusal& c : cases) {
     const std::string error = DecodeError(c.file());

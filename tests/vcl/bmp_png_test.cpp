@@ -26,8 +26,9 @@ GdiBitmap Picture(int w, int h, int bytesPerPixel) {
   b.Resize(w, h, bytesPerPixel);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      b.SetPixelValue(x, y, static_cast<uint32_t>((x * 37) & 0xFF) << 16 | static_cast<uint32_t>((y * 91) & 0xFF) << 8 |
-                                static_cast<uint32_t>((x ^ y) & 0xFF));
+      b.SetPixelValue(x, y,
+                      static_cast<uint32_t>((x * 37) & 0xFF) << 16 | static_cast<uint32_t>((y * 91) & 0xFF) << 8 |
+                          static_cast<uint32_t>((x ^ y) & 0xFF));
     }
   }
   return b;
@@ -68,8 +69,8 @@ TEST(PngRoundTrip, EncodedBytesAreAPngOfThePicture) {
   EXPECT_EQ(bytes[24], 8);
   EXPECT_EQ(bytes[25], 2);
   const std::string path = OutPath("encoded.png");
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   ExpectSame(*ReadPng(path), b, "encoded");
 }
 
@@ -103,8 +104,8 @@ TEST(PngErrors, ReportedWithTheReason) {
   // A PNG cut in half.
   const std::vector<uint8_t> bytes = EncodePng(Picture(40, 40, 4));
   const std::string cut = OutPath("cut.png");
-  std::ofstream(cut, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                             static_cast<std::streamsize>(bytes.size() / 2));
+  std::ofstream(cut, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size() / 2));
   EXPECT_THROW(ReadPng(cut), EInvalidGraphic);
 }
 

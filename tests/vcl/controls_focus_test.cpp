@@ -90,20 +90,19 @@ TEST_P(Arrows, WM_GETDLGCODEDecidesWhetherArrowKeysReachTheControl) {
   EXPECT_EQ(form->ActiveControl(), e[c.focusAfter]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Controls, Arrows,
-    ::testing::Values(ArrowCase{"LeftWanted", DLGC_WANTARROWS, VK_LEFT, true, 1},
-                      ArrowCase{"DownWanted", DLGC_WANTARROWS, VK_DOWN, true, 1},
-                      ArrowCase{"AllKeysTakeArrows", DLGC_WANTALLKEYS, VK_UP, true, 1},
-                      ArrowCase{"RightMovesOn", 0, VK_RIGHT, false, 2},
-                      ArrowCase{"DownMovesOn", 0, VK_DOWN, false, 2},
-                      ArrowCase{"LeftMovesBack", 0, VK_LEFT, false, 0},
-                      ArrowCase{"UpMovesBack", 0, VK_UP, false, 0},
-                      ArrowCase{"CharsAreNotArrows", DLGC_WANTCHARS, VK_LEFT, false, 0},
-                      ArrowCase{"TabWanted", DLGC_WANTTAB, VK_TAB, true, 1},
-                      ArrowCase{"ArrowsAreNotTab", DLGC_WANTARROWS, VK_TAB, false, 2},
-                      ArrowCase{"OtherKeysAlwaysReach", 0, VK_PRIOR, true, 1}),
-    [](const auto& tp) { return std::string(tp.param.name); });
+INSTANTIATE_TEST_SUITE_P(Controls, Arrows,
+                         ::testing::Values(ArrowCase{"LeftWanted", DLGC_WANTARROWS, VK_LEFT, true, 1},
+                                           ArrowCase{"DownWanted", DLGC_WANTARROWS, VK_DOWN, true, 1},
+                                           ArrowCase{"AllKeysTakeArrows", DLGC_WANTALLKEYS, VK_UP, true, 1},
+                                           ArrowCase{"RightMovesOn", 0, VK_RIGHT, false, 2},
+                                           ArrowCase{"DownMovesOn", 0, VK_DOWN, false, 2},
+                                           ArrowCase{"LeftMovesBack", 0, VK_LEFT, false, 0},
+                                           ArrowCase{"UpMovesBack", 0, VK_UP, false, 0},
+                                           ArrowCase{"CharsAreNotArrows", DLGC_WANTCHARS, VK_LEFT, false, 0},
+                                           ArrowCase{"TabWanted", DLGC_WANTTAB, VK_TAB, true, 1},
+                                           ArrowCase{"ArrowsAreNotTab", DLGC_WANTARROWS, VK_TAB, false, 2},
+                                           ArrowCase{"OtherKeysAlwaysReach", 0, VK_PRIOR, true, 1}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(Focus, EnterAndExitComeInOrderAroundTheFocusChange) {
   auto* a = Edit("a", 0);
@@ -153,9 +152,8 @@ TEST_F(Focus, KeysAndCharactersGoToTheFocusedControl) {
   host.PressKey('Q', {ssShift});
   host.PressKey(VK_RETURN);
   EXPECT_EQ(Only(log, {"WM_KEYDOWN", "KeyDown", "WM_CHAR", "KeyPress", "WM_KEYUP", "KeyUp"}),
-            (Log{"b:WM_KEYDOWN", "b:KeyDown(81,shift)", "b:WM_CHAR", "b:KeyPress(Q)", "b:WM_KEYUP",
-                      "b:KeyUp(81)", "b:WM_KEYDOWN", "b:KeyDown(13)", "b:WM_CHAR", "b:KeyPress(\r)", "b:WM_KEYUP",
-                      "b:KeyUp(13)"}));
+            (Log{"b:WM_KEYDOWN", "b:KeyDown(81,shift)", "b:WM_CHAR", "b:KeyPress(Q)", "b:WM_KEYUP", "b:KeyUp(81)",
+                 "b:WM_KEYDOWN", "b:KeyDown(13)", "b:WM_CHAR", "b:KeyPress(\r)", "b:WM_KEYUP", "b:KeyUp(13)"}));
   (void)a;
   // Without a focused control the form takes the keys.
   b->Hide();

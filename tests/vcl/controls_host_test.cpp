@@ -80,7 +80,8 @@ TEST_P(Chars, PressKeyMakesTheCharacterOfTheKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, Chars,
-                         ::testing::Values(CharCase{'A', {}, "e:KeyPress(a)"}, CharCase{'A', {ssShift}, "e:KeyPress(A)"},
+                         ::testing::Values(CharCase{'A', {}, "e:KeyPress(a)"},
+                                           CharCase{'A', {ssShift}, "e:KeyPress(A)"},
                                            CharCase{'A', {ssCtrl}, std::string("e:KeyPress(") + char(1) + ")"},
                                            CharCase{'7', {}, "e:KeyPress(7)"},
                                            CharCase{'1', {ssShift}, "e:KeyPress(!)"},

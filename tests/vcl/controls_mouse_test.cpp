@@ -47,8 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MouseCase{"PressMoveReleaseInside",
                   {{'m', 20, 20}, {'d', 20, 20}, {'m', 25, 22}, {'u', 25, 22}},
-                  {"a:CM_MOUSEENTER", "a:MouseMove(10,10)", "a:MouseDown(L,10,10)", "a:MouseMove(15,12)",
-                   "a:Click", "a:MouseUp(L,15,12)"}},
+                  {"a:CM_MOUSEENTER", "a:MouseMove(10,10)", "a:MouseDown(L,10,10)", "a:MouseMove(15,12)", "a:Click",
+                   "a:MouseUp(L,15,12)"}},
         // Captured: the moves and the release outside still come, in the
         // control's own coordinates, but no click.
         MouseCase{"PressInsideReleaseOutside",
@@ -88,8 +88,7 @@ TEST_F(FormTest, MessageHandlersSeeTheReleaseBeforeClickRuns) {
   a->OnClick = [&](TObject*) { order.push_back("OnClick"); };
   a->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { order.push_back("OnMouseUp"); };
   host.Click(20, 20);
-  EXPECT_EQ(Only(log, {"WM_LBUTTONUP", "Click", "MouseUp"}),
-            (Log{"a:WM_LBUTTONUP", "a:Click", "a:MouseUp(L,10,10)"}));
+  EXPECT_EQ(Only(log, {"WM_LBUTTONUP", "Click", "MouseUp"}), (Log{"a:WM_LBUTTONUP", "a:Click", "a:MouseUp(L,10,10)"}));
   EXPECT_EQ(order, (std::vector<std::string>{"OnClick", "OnMouseUp"}));
 }
 

@@ -128,8 +128,9 @@ TEST_P(PaintTiming, UpdateFlushesWhatIsPending) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, PaintTiming,
-                         ::testing::Values(KindCase{"Windowless", false, false}, KindCase{"WindowlessOpaque", false, true},
-                                           KindCase{"Windowed", true, false}, KindCase{"WindowedOpaque", true, true}),
+                         ::testing::Values(KindCase{"Windowless", false, false},
+                                           KindCase{"WindowlessOpaque", false, true}, KindCase{"Windowed", true, false},
+                                           KindCase{"WindowedOpaque", true, true}),
                          [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(FormTest, AWindowedChildIsClippedOutOfItsParentsPaint) {

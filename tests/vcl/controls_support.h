@@ -63,9 +63,9 @@ template <class Base>
 class Recorder : public Base {
 public:
   Recorder(TComponent* owner, Log* log, std::string tag) : Base(owner), FLog(log), FTag(std::move(tag)) {
-    for (UINT msg : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_MOUSEMOVE, CM_MOUSEENTER, CM_MOUSELEAVE,
-                     CM_ENTER, CM_EXIT, WM_SETFOCUS, WM_KILLFOCUS, WM_SIZE, CM_FONTCHANGED, CM_COLORCHANGED,
-                     WM_KEYDOWN, WM_KEYUP, WM_CHAR}) {
+    for (UINT msg :
+         {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_MOUSEMOVE, CM_MOUSEENTER, CM_MOUSELEAVE, CM_ENTER, CM_EXIT,
+          WM_SETFOCUS, WM_KILLFOCUS, WM_SIZE, CM_FONTCHANGED, CM_COLORCHANGED, WM_KEYDOWN, WM_KEYUP, WM_CHAR}) {
       this->HandleMessage(msg, [this, msg](TMessage& m) {
         std::string entry = MessageName(msg);
         if (msg == WM_SIZE) {

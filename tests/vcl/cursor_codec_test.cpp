@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "image/Cursor.h"
 #include "byte_fields.h"
+#include "image/Cursor.h"
 #include "vcl/Graphics.h"
 
 namespace {
@@ -211,13 +211,14 @@ TEST_P(CursorRoundTrip, DecodesWhatWasWritten) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, CursorRoundTrip,
-                         ::testing::Values(RoundTrip{IconFileKind::Cursor, 1, 32, 32}, RoundTrip{IconFileKind::Cursor, 1, 1, 1},
-                                           RoundTrip{IconFileKind::Cursor, 1, 33, 5}, RoundTrip{IconFileKind::Icon, 4, 32, 32},
-                                           RoundTrip{IconFileKind::Icon, 4, 7, 3}, RoundTrip{IconFileKind::Icon, 8, 16, 16},
-                                           RoundTrip{IconFileKind::Cursor, 8, 5, 9}, RoundTrip{IconFileKind::Icon, 24, 13, 7},
-                                           RoundTrip{IconFileKind::Icon, 32, 48, 48}, RoundTrip{IconFileKind::Cursor, 32, 3, 1},
-                                           RoundTrip{IconFileKind::Icon, 4, 256, 256}, RoundTrip{IconFileKind::Icon, 1, 256, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Depths, CursorRoundTrip,
+    ::testing::Values(RoundTrip{IconFileKind::Cursor, 1, 32, 32}, RoundTrip{IconFileKind::Cursor, 1, 1, 1},
+                      RoundTrip{IconFileKind::Cursor, 1, 33, 5}, RoundTrip{IconFileKind::Icon, 4, 32, 32},
+                      RoundTrip{IconFileKind::Icon, 4, 7, 3}, RoundTrip{IconFileKind::Icon, 8, 16, 16},
+                      RoundTrip{IconFileKind::Cursor, 8, 5, 9}, RoundTrip{IconFileKind::Icon, 24, 13, 7},
+                      RoundTrip{IconFileKind::Icon, 32, 48, 48}, RoundTrip{IconFileKind::Cursor, 32, 3, 1},
+                      RoundTrip{IconFileKind::Icon, 4, 256, 256}, RoundTrip{IconFileKind::Icon, 1, 256, 1}));
 
 struct Malformed {
   const char* what;
@@ -243,39 +244,50 @@ TEST_P(CursorRefuses, WithTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CursorRefuses,
-    ::testing::Values(
-        Malformed{"empty", [](Bytes& b) { b.clear(); }, "too short"},
-        Malformed{"five bytes", [](Bytes& b) { b.resize(5); }, "too short"},
-        Malformed{"reserved field", [](Bytes& b) { Set16(b, 0, 1); }, "reserved"},
-        Malformed{"type 3", [](Bytes& b) { Set16(b, 2, 3); }, "neither icon"},
-        Malformed{"no images", [](Bytes& b) { Set16(b, 4, 0); }, "no images"},
-        Malformed{"directory cut short", [](Bytes& b) { Set16(b, 4, 6); }, "cut short"},
-        Malformed{"offset past the end", [](Bytes& b) { Set32(b, 18, 1000); }, "outside the file"},
-        Malformed{"length past the end", [](Bytes& b) { Set32(b, 14, 65); }, "outside the file"},
-        Malformed{"huge offset", [](Bytes& b) { Set32(b, 18, 0xFFFFFFF0u); }, "outside the file"},
-        Malformed{"PNG image", [](Bytes& b) { b[22] = 0x89; b[23] = 'P'; b[24] = 'N'; b[25] = 'G'; }, "PNG"},
-        Malformed{"core header", [](Bytes& b) { Set32(b, 22, 12); }, "header size"},
-        Malformed{"header longer than the image", [](Bytes& b) { Set32(b, 22, 100); }, "header size"},
-        Malformed{"width 0", [](Bytes& b) { Set32(b, 26, 0); }, "width"},
-        Malformed{"width 300", [](Bytes& b) { Set32(b, 26, 300); }, "width"},
-        Malformed{"negative width", [](Bytes& b) { Set32(b, 26, 0xFFFFFFFDu); }, "width"},
-        Malformed{"odd height", [](Bytes& b) { Set32(b, 30, 3); }, "twice"},
-        Malformed{"top-down height", [](Bytes& b) { Set32(b, 30, 0xFFFFFFFCu); }, "twice"},
-        Malformed{"height 1000", [](Bytes& b) { Set32(b, 30, 1000); }, "twice"},
-        Malformed{"two planes", [](Bytes& b) { Set16(b, 34, 2); }, "planes"},
-        Malformed{"16 bits", [](Bytes& b) { Set16(b, 36, 16); }, "bits a pixel"},
-        Malformed{"run-length compression", [](Bytes& b) { Set32(b, 38, 1); }, "compression"},
-        Malformed{"palette larger than the depth", [](Bytes& b) { Set32(b, 54, 3); }, "palette colours"},
-        Malformed{"mask cut off", [](Bytes& b) { Set32(b, 14, 60); b.resize(82); }, "needs"},
-        Malformed{"index beyond a short palette",
-                  [](Bytes& b) {
-                    Set32(b, 54, 1);  // one palette entry, but the rows use index 1 as well
-                    Set32(b, 14, 60);
-                    b.erase(b.begin() + 66, b.begin() + 70);
-                  },
-                  "beyond its palette"},
-        Malformed{"hot spot outside", [](Bytes& b) { Set16(b, 10, 3); }, "hot spot"},
-        Malformed{"hot spot below", [](Bytes& b) { Set16(b, 12, 2); }, "hot spot"}));
+    ::testing::Values(Malformed{"empty", [](Bytes& b) { b.clear(); }, "too short"},
+                      Malformed{"five bytes", [](Bytes& b) { b.resize(5); }, "too short"},
+                      Malformed{"reserved field", [](Bytes& b) { Set16(b, 0, 1); }, "reserved"},
+                      Malformed{"type 3", [](Bytes& b) { Set16(b, 2, 3); }, "neither icon"},
+                      Malformed{"no images", [](Bytes& b) { Set16(b, 4, 0); }, "no images"},
+                      Malformed{"directory cut short", [](Bytes& b) { Set16(b, 4, 6); }, "cut short"},
+                      Malformed{"offset past the end", [](Bytes& b) { Set32(b, 18, 1000); }, "outside the file"},
+                      Malformed{"length past the end", [](Bytes& b) { Set32(b, 14, 65); }, "outside the file"},
+                      Malformed{"huge offset", [](Bytes& b) { Set32(b, 18, 0xFFFFFFF0u); }, "outside the file"},
+                      Malformed{"PNG image",
+                                [](Bytes& b) {
+                                  b[22] = 0x89;
+                                  b[23] = 'P';
+                                  b[24] = 'N';
+                                  b[25] = 'G';
+                                },
+                                "PNG"},
+                      Malformed{"core header", [](Bytes& b) { Set32(b, 22, 12); }, "header size"},
+                      Malformed{"header longer than the image", [](Bytes& b) { Set32(b, 22, 100); }, "header size"},
+                      Malformed{"width 0", [](Bytes& b) { Set32(b, 26, 0); }, "width"},
+                      Malformed{"width 300", [](Bytes& b) { Set32(b, 26, 300); }, "width"},
+                      Malformed{"negative width", [](Bytes& b) { Set32(b, 26, 0xFFFFFFFDu); }, "width"},
+                      Malformed{"odd height", [](Bytes& b) { Set32(b, 30, 3); }, "twice"},
+                      Malformed{"top-down height", [](Bytes& b) { Set32(b, 30, 0xFFFFFFFCu); }, "twice"},
+                      Malformed{"height 1000", [](Bytes& b) { Set32(b, 30, 1000); }, "twice"},
+                      Malformed{"two planes", [](Bytes& b) { Set16(b, 34, 2); }, "planes"},
+                      Malformed{"16 bits", [](Bytes& b) { Set16(b, 36, 16); }, "bits a pixel"},
+                      Malformed{"run-length compression", [](Bytes& b) { Set32(b, 38, 1); }, "compression"},
+                      Malformed{"palette larger than the depth", [](Bytes& b) { Set32(b, 54, 3); }, "palette colours"},
+                      Malformed{"mask cut off",
+                                [](Bytes& b) {
+                                  Set32(b, 14, 60);
+                                  b.resize(82);
+                                },
+                                "needs"},
+                      Malformed{"index beyond a short palette",
+                                [](Bytes& b) {
+                                  Set32(b, 54, 1);  // one palette entry, but the rows use index 1 as well
+                                  Set32(b, 14, 60);
+                                  b.erase(b.begin() + 66, b.begin() + 70);
+                                },
+                                "beyond its palette"},
+                      Malformed{"hot spot outside", [](Bytes& b) { Set16(b, 10, 3); }, "hot spot"},
+                      Malformed{"hot spot below", [](Bytes& b) { Set16(b, 12, 2); }, "hot spot"}));
 
 TEST(CursorCodec, RefusesFilesThatAskForTooManyPixels) {
   // 300 entries that all point at one 256 x 256 image: a small file that
@@ -312,7 +324,8 @@ TEST(CursorCodec, SurvivesDamagedFiles) {
   img.width = 9;
   img.height = 5;
   img.bitsPerPixel = 4;
-  for (int i = 0; i < 45; ++i) img.pixels.push_back((i % 4 ? 0xFF000000u : 0u) | static_cast<uint32_t>(i % 7) * 0x10203u);
+  for (int i = 0; i < 45; ++i)
+    img.pixels.push_back((i % 4 ? 0xFF000000u : 0u) | static_cast<uint32_t>(i % 7) * 0x10203u);
   const Bytes good = EncodeIconFile(IconFileKind::Icon, {img});
   auto tryDecode = [](const Bytes& b) {
     try {
@@ -360,9 +373,16 @@ TEST_P(CursorEncoderRefuses, Image) {
 
 INSTANTIATE_TEST_SUITE_P(
     Images, CursorEncoderRefuses,
-    ::testing::Values(BadImage{"width 0", IconFileKind::Icon, [](IconImage& i) { i.width = 0; i.pixels.clear(); }},
+    ::testing::Values(BadImage{"width 0", IconFileKind::Icon,
+                               [](IconImage& i) {
+                                 i.width = 0;
+                                 i.pixels.clear();
+                               }},
                       BadImage{"width 257", IconFileKind::Icon,
-                               [](IconImage& i) { i.width = 257; i.pixels.assign(257 * 4, 0); }},
+                               [](IconImage& i) {
+                                 i.width = 257;
+                                 i.pixels.assign(257 * 4, 0);
+                               }},
                       BadImage{"pixels short", IconFileKind::Icon, [](IconImage& i) { i.pixels.pop_back(); }},
                       BadImage{"16 bits", IconFileKind::Icon, [](IconImage& i) { i.bitsPerPixel = 16; }},
                       BadImage{"17 colours at 4 bits", IconFileKind::Icon,

@@ -120,7 +120,12 @@ TEST(GdiObjects, BitmapSelectedIntoOneDcAtATime) {
 
 TEST(GdiObjects, ExtCreatePenRefusesBadArguments) {
   LOGBRUSH solid{BS_SOLID, RGB(1, 2, 3), 0};
-  struct Case { DWORD style; DWORD width; const LOGBRUSH* brush; bool ok; };
+  struct Case {
+    DWORD style;
+    DWORD width;
+    const LOGBRUSH* brush;
+    bool ok;
+  };
   const Case cases[] = {
       {PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, 5, &solid, true},
       {PS_COSMETIC | PS_SOLID, 1, &solid, true},
@@ -176,7 +181,10 @@ TEST(Font, DefaultIsTahomaEightPoints) {
   EXPECT_EQ(f.Name(), "Tahoma");
   EXPECT_EQ(f.Size(), 8);
   EXPECT_EQ(f.Height(), -11);
-  struct Case { int size; int height; };
+  struct Case {
+    int size;
+    int height;
+  };
   for (Case c : {Case{10, -13}, Case{12, -16}, Case{9, -12}, Case{24, -32}}) {
     f.SetSize(c.size);
     EXPECT_EQ(f.Height(), c.height) << c.size;
@@ -295,11 +303,7 @@ TEST(Frame3D, EdgesAndCorners) {
   Frame3D(b.Canvas(), r, clRed, clBlack, 1);
   EXPECT_EQ(r, (TRect{1, 1, 5, 4}));
   const char* expected[] = {
-      "RRRRRB",
-      "R....B",
-      "R....B",
-      "R....B",
-      "BBBBBB",
+      "RRRRRB", "R....B", "R....B", "R....B", "BBBBBB",
   };
   for (int y = 0; y < 5; ++y) {
     for (int x = 0; x < 6; ++x) {

@@ -87,7 +87,8 @@ TEST(RasterInvariants, RoundRectIsSymmetricAboutBothAxesOfItsBox) {
           Use(t, pen);
           ASSERT_TRUE(RoundRect(t.dc(), kMargin, kMargin, kMargin + w, kMargin + h, corner, corner + 1));
           const int r = kMargin + w - (pen == 0), b = kMargin + h - (pen == 0);
-          EXPECT_TRUE(Symmetric(t, kMargin, kMargin, r, b)) << "pen " << pen << " box " << w << "x" << h << " corner " << corner;
+          EXPECT_TRUE(Symmetric(t, kMargin, kMargin, r, b))
+              << "pen " << pen << " box " << w << "x" << h << " corner " << corner;
         }
       }
     }

@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RasterLineTo,
                              LineCase{{1, 1}, {1, 1}, {"...", "...", "..."}}));
 
 TEST(RasterLines, ALineAndItsReverseCoverTheSamePixels) {
-  const POINT ends[][2] = {{{0, 0}, {17, 5}}, {{3, 20}, {9, 1}}, {{0, 7}, {21, 0}}, {{2, 2}, {12, 7}}, {{20, 3}, {1, 18}}};
+  const POINT ends[][2] = {
+      {{0, 0}, {17, 5}}, {{3, 20}, {9, 1}}, {{0, 7}, {21, 0}}, {{2, 2}, {12, 7}}, {{20, 3}, {1, 18}}};
   for (const auto& e : ends) {
     TestDc a(24, 24), b(24, 24);
     MoveToEx(a.dc(), e[0].X, e[0].Y, nullptr);
@@ -85,7 +86,7 @@ TEST(RasterLines, PolylineIsSuccessiveLinesAndLeavesThePenAlone) {
 
 struct CapCase {
   const char* name;
-  DWORD style;  // ExtCreatePen style
+  DWORD style;      // ExtCreatePen style
   int first, last;  // columns covered on the centre row
 };
 
@@ -210,8 +211,8 @@ TEST(RasterDashes, PatternContinuesAlongAPolyline) {
   const POINT pts[] = {{0, 1}, {4, 1}, {4, 5}};
   Polyline(t.dc(), pts, 3);
   // Steps 0..3 on the first segment, 4..7 down the second: on 0-2, off 3-5, on 6-8.
-  EXPECT_EQ(Join(t.Picture()), Join({"............", "###.........", "............", "....#.......", "....#.......",
-                                     "............"}));
+  EXPECT_EQ(Join(t.Picture()),
+            Join({"............", "###.........", "............", "....#.......", "....#.......", "............"}));
 }
 
 // ---------------------------------------------------------------- boxes
@@ -257,22 +258,43 @@ TEST_P(RasterRectangle, Picture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RasterRectangle,
-    ::testing::Values(
-        BoxCase{"thin pen, right and bottom exclusive", PenKind::Thin, true, {1, 1, 6, 5},
-                {"........", ".#####..", ".#ooo#..", ".#ooo#..", ".#####..", "........"}},
-        BoxCase{"hollow brush", PenKind::Thin, false, {1, 1, 6, 5},
-                {"........", ".#####..", ".#...#..", ".#...#..", ".#####..", "........"}},
-        BoxCase{"clear pen fills one pixel less right and bottom", PenKind::Null, true, {1, 1, 6, 5},
-                {"........", ".oooo...", ".oooo...", ".oooo...", "........", "........"}},
-        BoxCase{"box given the wrong way round", PenKind::Thin, true, {6, 5, 1, 1},
-                {"........", ".#####..", ".#ooo#..", ".#ooo#..", ".#####..", "........"}},
-        BoxCase{"zero width draws nothing", PenKind::Thin, true, {3, 1, 3, 5}, {"......", "......", "......", "......", "......"}},
-        BoxCase{"width 2 pen centred on the box edge", PenKind::Wide2, true, {2, 2, 8, 7},
-                {"..........", ".########.", ".########.", ".##oooo##.", ".##oooo##.", ".##oooo##.", ".########.",
-                 ".########.", ".........."}},
-        BoxCase{"width 3 pen: one pixel out, two in", PenKind::Wide3, true, {2, 2, 8, 7},
-                {"..........", ".########.", ".########.", ".########.", ".###oo###.", ".########.", ".########.",
-                 ".########.", ".........."}}));
+    ::testing::Values(BoxCase{"thin pen, right and bottom exclusive",
+                              PenKind::Thin,
+                              true,
+                              {1, 1, 6, 5},
+                              {"........", ".#####..", ".#ooo#..", ".#ooo#..", ".#####..", "........"}},
+                      BoxCase{"hollow brush",
+                              PenKind::Thin,
+                              false,
+                              {1, 1, 6, 5},
+                              {"........", ".#####..", ".#...#..", ".#...#..", ".#####..", "........"}},
+                      BoxCase{"clear pen fills one pixel less right and bottom",
+                              PenKind::Null,
+                              true,
+                              {1, 1, 6, 5},
+                              {"........", ".oooo...", ".oooo...", ".oooo...", "........", "........"}},
+                      BoxCase{"box given the wrong way round",
+                              PenKind::Thin,
+                              true,
+                              {6, 5, 1, 1},
+                              {"........", ".#####..", ".#ooo#..", ".#ooo#..", ".#####..", "........"}},
+                      BoxCase{"zero width draws nothing",
+                              PenKind::Thin,
+                              true,
+                              {3, 1, 3, 5},
+                              {"......", "......", "......", "......", "......"}},
+                      BoxCase{"width 2 pen centred on the box edge",
+                              PenKind::Wide2,
+                              true,
+                              {2, 2, 8, 7},
+                              {"..........", ".########.", ".########.", ".##oooo##.", ".##oooo##.", ".##oooo##.",
+                               ".########.", ".########.", ".........."}},
+                      BoxCase{"width 3 pen: one pixel out, two in",
+                              PenKind::Wide3,
+                              true,
+                              {2, 2, 8, 7},
+                              {"..........", ".########.", ".########.", ".########.", ".###oo###.", ".########.",
+                               ".########.", ".########.", ".........."}}));
 
 class RasterEllipse : public ::testing::TestWithParam<BoxCase> {};
 
@@ -286,15 +308,27 @@ TEST_P(RasterEllipse, Picture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RasterEllipse,
-    ::testing::Values(
-        BoxCase{"odd circle touches all four box edges", PenKind::Thin, true, {1, 1, 6, 6},
-                {".......", "..###..", ".#ooo#.", ".#ooo#.", ".#ooo#.", "..###..", "......."}},
-        BoxCase{"even circle", PenKind::Thin, true, {1, 1, 5, 5}, {"......", "..##..", ".#oo#.", ".#oo#.", "..##..", "......"}},
-        BoxCase{"clear pen: the ellipse of the smaller box", PenKind::Null, true, {1, 1, 6, 6},
-                {".......", "..oo...", ".oooo..", ".oooo..", "..oo...", ".......", "......."}},
-        BoxCase{"flat ellipse", PenKind::Thin, true, {0, 0, 12, 4},
-                {"..########..", "##oooooooo##", "##oooooooo##", "..########.."}},
-        BoxCase{"one pixel tall", PenKind::Thin, true, {1, 1, 5, 2}, {"......", ".####.", "......"}}));
+    ::testing::Values(BoxCase{"odd circle touches all four box edges",
+                              PenKind::Thin,
+                              true,
+                              {1, 1, 6, 6},
+                              {".......", "..###..", ".#ooo#.", ".#ooo#.", ".#ooo#.", "..###..", "......."}},
+                      BoxCase{"even circle",
+                              PenKind::Thin,
+                              true,
+                              {1, 1, 5, 5},
+                              {"......", "..##..", ".#oo#.", ".#oo#.", "..##..", "......"}},
+                      BoxCase{"clear pen: the ellipse of the smaller box",
+                              PenKind::Null,
+                              true,
+                              {1, 1, 6, 6},
+                              {".......", "..oo...", ".oooo..", ".oooo..", "..oo...", ".......", "......."}},
+                      BoxCase{"flat ellipse",
+                              PenKind::Thin,
+                              true,
+                              {0, 0, 12, 4},
+                              {"..########..", "##oooooooo##", "##oooooooo##", "..########.."}},
+                      BoxCase{"one pixel tall", PenKind::Thin, true, {1, 1, 5, 2}, {"......", ".####.", "......"}}));
 
 TEST(RasterRoundRect, CornersAreTheCornerEllipseQuarters) {
   // RoundRect(0, 0, 10, 7, 5, 5): the corner ellipse is Ellipse(0, 0, 5, 5).
@@ -303,8 +337,8 @@ TEST(RasterRoundRect, CornersAreTheCornerEllipseQuarters) {
   e.Brush();
   ASSERT_TRUE(RoundRect(r.dc(), 0, 0, 10, 7, 5, 5));
   Ellipse(e.dc(), 0, 0, 5, 5);
-  EXPECT_EQ(Join(r.Picture()), Join({".########.", "#oooooooo#", "#oooooooo#", "#oooooooo#", "#oooooooo#", "#oooooooo#",
-                                     ".########."}));
+  EXPECT_EQ(Join(r.Picture()),
+            Join({".########.", "#oooooooo#", "#oooooooo#", "#oooooooo#", "#oooooooo#", "#oooooooo#", ".########."}));
   // The top-left 3 x 3 of both agree (the quarter up to the centre lines).
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 3; ++x) EXPECT_EQ(r.At(x, y), e.At(x, y)) << x << "," << y;
@@ -457,7 +491,8 @@ TEST(RasterFloodFill, BorderFillStopsAtTheColour) {
   Rectangle(t.dc(), 1, 1, 8, 6);
   t.Brush();
   ASSERT_TRUE(ExtFloodFill(t.dc(), 3, 3, kPen, FLOODFILLBORDER));
-  EXPECT_EQ(Join(t.Picture()), Join({".........", ".#######.", ".#ooooo#.", ".#ooooo#.", ".#ooooo#.", ".#######.", "........."}));
+  EXPECT_EQ(Join(t.Picture()),
+            Join({".........", ".#######.", ".#ooooo#.", ".#ooooo#.", ".#ooooo#.", ".#######.", "........."}));
 }
 
 TEST(RasterFloodFill, RefusesASeedOutsideTheRegionOrClip) {

@@ -22,7 +22,7 @@ using rastertest::kPen;
 
 // A small deterministic generator (the same numbers on every platform).
 class Rng {
- public:
+public:
   explicit Rng(uint32_t seed) : s_(seed * 2654435761u + 0x9E3779B9u) {}
   uint32_t Next() {
     s_ ^= s_ << 13;
@@ -33,7 +33,7 @@ class Rng {
   int In(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<uint32_t>(hi - lo + 1)); }
   bool Chance(int percent) { return In(0, 99) < percent; }
 
- private:
+private:
   uint32_t s_;
 };
 
@@ -157,7 +157,8 @@ Outcome RunCase(uint32_t seed, const Scale& sc) {
       break;
     }
     default: {
-      const POINT a = P(), b = rng.Chance(85) ? POINT{a.X + rng.In(0, sc.coord * 3 / 5), a.Y + rng.In(0, sc.coord / 2)} : P();
+      const POINT a = P(),
+                  b = rng.Chance(85) ? POINT{a.X + rng.In(0, sc.coord * 3 / 5), a.Y + rng.In(0, sc.coord / 2)} : P();
       desc << "box (" << a.X << "," << a.Y << "," << b.X << "," << b.Y << ") ";
       if (kind == 3) {
         Rectangle(t.dc(), a.X, a.Y, b.X, b.Y);
@@ -180,8 +181,10 @@ Outcome RunCase(uint32_t seed, const Scale& sc) {
         if (kind == 7) Pie(t.dc(), a.X, a.Y, b.X, b.Y, s.X, s.Y, e.X, e.Y);
         if (kind == 8) Chord(t.dc(), a.X, a.Y, b.X, b.Y, s.X, s.Y, e.X, e.Y);
         ref::ArcShape(c, k, pen, brush, a.X, a.Y, b.X, b.Y, s.X, s.Y, e.X, e.Y);
-        desc << (kind == 6 ? "Arc" : kind == 7 ? "Pie" : "Chord") << " from (" << s.X << "," << s.Y << ") to (" << e.X
-             << "," << e.Y << ")";
+        desc << (kind == 6   ? "Arc"
+                 : kind == 7 ? "Pie"
+                             : "Chord")
+             << " from (" << s.X << "," << s.Y << ") to (" << e.X << "," << e.Y << ")";
       }
       break;
     }
@@ -249,8 +252,8 @@ TEST(RasterProperty, WideSegmentEndsMatchTheReference) {
       for (int x = 0; x < 64; ++x) diffs += t.At(x, y) != c.At(x, y);
     if (diffs != 0) {
       ++failures;
-      ADD_FAILURE() << "seed " << seed << ": style 0x" << std::hex << pen.style << std::dec << " width " << pen.width << " ("
-                    << a.X << "," << a.Y << ")-(" << b.X << "," << b.Y << "): " << diffs << " pixels differ";
+      ADD_FAILURE() << "seed " << seed << ": style 0x" << std::hex << pen.style << std::dec << " width " << pen.width
+                    << " (" << a.X << "," << a.Y << ")-(" << b.X << "," << b.Y << "): " << diffs << " pixels differ";
     }
   }
 }

@@ -18,7 +18,7 @@ constexpr COLORREF kBrush = RGB(255, 0, 0);
 constexpr COLORREF kOther = RGB(0, 0, 255);
 
 class TestDc {
- public:
+public:
   TestDc(int w, int h) : w_(w), h_(h) {
     dc_ = CreateCompatibleDC(nullptr);
     bmp_ = CreateBitmap32(w, h);
@@ -86,7 +86,7 @@ class TestDc {
     return n;
   }
 
- private:
+private:
   void Select(HPEN p) {
     SelectObject(dc_, p);
     if (pen_) DeleteObject(pen_);

@@ -32,14 +32,17 @@ i64 RoundHalfDown(i64 num, i64 den) { return FloorDiv(2 * num + den - 1, 2 * den
 struct Mask {
   int w, h;
   std::vector<uint8_t> m;
-  explicit Mask(const Canvas& c) : w(c.width), h(c.height), m(static_cast<size_t>(c.width) * static_cast<size_t>(c.height), 0) {}
+  explicit Mask(const Canvas& c)
+      : w(c.width), h(c.height), m(static_cast<size_t>(c.width) * static_cast<size_t>(c.height), 0) {}
   bool Get(i64 x, i64 y) const { return x >= 0 && y >= 0 && x < w && y < h && m[static_cast<size_t>(y * w + x)]; }
   void Set(i64 x, i64 y) {
     if (x >= 0 && y >= 0 && x < w && y < h) m[static_cast<size_t>(y * w + x)] = 1;
   }
 };
 
-bool InClip(const Canvas& c, i64 x, i64 y) { return x >= c.clip.Left && x < c.clip.Right && y >= c.clip.Top && y < c.clip.Bottom; }
+bool InClip(const Canvas& c, i64 x, i64 y) {
+  return x >= c.clip.Left && x < c.clip.Right && y >= c.clip.Top && y < c.clip.Bottom;
+}
 
 template <class F>
 void ForClip(const Canvas& c, F f) {
@@ -133,7 +136,7 @@ struct Stroke {
   int cap = 0, join = 0;  // cap 0 round, 1 square, 2 flat; join 0 round, 1 bevel, 2 miter
   i64 h = 0;
   std::vector<std::pair<PtU, std::pair<i64, i64>>> extensions;  // square caps of arcs: point, direction
-  std::vector<PtU> discs;                                        // extra discs (arc ends)
+  std::vector<PtU> discs;                                       // extra discs (arc ends)
 
   void Clean() {
     std::vector<PtU> q;
@@ -191,7 +194,8 @@ struct Stroke {
     for (const PtU& d : discs)
       if (InDisc(d, sx, sy)) return true;
     for (const auto& [p, d] : extensions) {
-      const i128 qx = sx - p.x, qy = sy - p.y, D = static_cast<i128>(d.first) * d.first + static_cast<i128>(d.second) * d.second;
+      const i128 qx = sx - p.x, qy = sy - p.y,
+                 D = static_cast<i128>(d.first) * d.first + static_cast<i128>(d.second) * d.second;
       const i128 K = static_cast<i128>(h) * h * D;
       const i128 cr = Cross(d.first, d.second, qx, qy), dot = d.first * qx + d.second * qy;
       if (cr * cr <= K && dot >= 0 && dot * dot <= K) return true;
@@ -286,7 +290,10 @@ bool InSector(Mode mode, i64 scale, i64 ax, i64 ay, i64 r1x, i64 r1y, i64 r2x, i
 }
 
 Mode ModeOf(raster::Sweep s) {
-  return s == raster::Sweep::Small ? Mode::Intersect : s == raster::Sweep::Large ? Mode::Union : s == raster::Sweep::Half ? Mode::Half : Mode::Full;
+  return s == raster::Sweep::Small   ? Mode::Intersect
+         : s == raster::Sweep::Large ? Mode::Union
+         : s == raster::Sweep::Half  ? Mode::Half
+                                     : Mode::Full;
 }
 
 void Paint(Canvas& c, const Mask* pen, COLORREF penColor, const Mask* fill, COLORREF fillColor) {
@@ -300,7 +307,8 @@ void Paint(Canvas& c, const Mask* pen, COLORREF penColor, const Mask* fill, COLO
 }
 
 // Paints a thin (possibly dashed) segment directly.
-void PaintThin(Canvas& c, const PenInfo& pi, COLORREF color, i64 ax, i64 ay, i64 bx, i64 by, bool includeEnd, i64 dashPos) {
+void PaintThin(Canvas& c, const PenInfo& pi, COLORREF color, i64 ax, i64 ay, i64 bx, i64 by, bool includeEnd,
+               i64 dashPos) {
   const bool xMajor = std::abs(bx - ax) >= std::abs(by - ay);
   const i64 lo = xMajor ? c.clip.Left : c.clip.Top, hi = (xMajor ? c.clip.Right : c.clip.Bottom) - 1;
   ThinLine(ax, ay, bx, by, includeEnd, lo, hi, [&](i64 i, i64 x, i64 y) {
@@ -364,7 +372,8 @@ void BoxShape(Canvas& c, const Pen& pen, const Brush& brush, i64 l, i64 t, i64 r
   } else {
     const i64 k = pi.inside ? 0 : pi.width / 2, w = pi.width;
     ForClip(c, [&](i64 x, i64 y) {
-      if (in(l - k, t - k, r + k, b + k, 2 * k, x, y) && !in(l - k + w, t - k + w, r + k - w, b + k - w, 2 * k - 2 * w, x, y)) {
+      if (in(l - k, t - k, r + k, b + k, 2 * k, x, y) &&
+          !in(l - k + w, t - k + w, r + k - w, b + k - w, 2 * k - 2 * w, x, y)) {
         line.Set(x, y);
       } else if (in(l, t, r, b, 0, x, y)) {
         fill.Set(x, y);
@@ -426,7 +435,8 @@ void Polygon(Canvas& c, const Pen& pen, const Brush& brush, const std::vector<PO
         }
         if (y < y0 || y >= y1) continue;
         // The edge crosses row y at or left of x: x (y1 - y0) >= x0 (y1 - y0) + (y - y0)(x1 - x0).
-        if (static_cast<i128>(x) * (y1 - y0) >= static_cast<i128>(x0) * (y1 - y0) + static_cast<i128>(y - y0) * (x1 - x0)) {
+        if (static_cast<i128>(x) * (y1 - y0) >=
+            static_cast<i128>(x0) * (y1 - y0) + static_cast<i128>(y - y0) * (x1 - x0)) {
           wn += dir;
           ++crossings;
         }
@@ -439,7 +449,8 @@ void Polygon(Canvas& c, const Pen& pen, const Brush& brush, const std::vector<PO
   if (dashed) {
     i64 pos = 0;
     for (size_t i = 0; i < n; ++i) {
-      const i64 ax = pts[i].X + c.ox, ay = pts[i].Y + c.oy, bx = pts[(i + 1) % n].X + c.ox, by = pts[(i + 1) % n].Y + c.oy;
+      const i64 ax = pts[i].X + c.ox, ay = pts[i].Y + c.oy, bx = pts[(i + 1) % n].X + c.ox,
+                by = pts[(i + 1) % n].Y + c.oy;
       PaintThin(c, pi, pen.color, ax, ay, bx, by, false, pos);
       pos += std::max(std::abs(bx - ax), std::abs(by - ay));
     }
@@ -462,11 +473,13 @@ void Rectangle(Canvas& c, const Pen& pen, const Brush& brush, int l, int t, int 
       PaintThin(c, pi, pen.color, cx[i], cy[i], cx[i + 1], cy[i + 1], false, pos);
       pos += std::max(std::abs(cx[i + 1] - cx[i]), std::abs(cy[i + 1] - cy[i]));
     }
-    if (R - L == 1 && B - T == 1 && InClip(c, L, T)) c.At(static_cast<int>(L), static_cast<int>(T)) = pen.color & 0xFFFFFF;
+    if (R - L == 1 && B - T == 1 && InClip(c, L, T))
+      c.At(static_cast<int>(L), static_cast<int>(T)) = pen.color & 0xFFFFFF;
     if (!brush.hollow) Paint(c, nullptr, 0, &fill, brush.color);
     return;
   }
-  BoxShape(c, pen, brush, L, T, R, B, [](i64 l_, i64 t_, i64 r_, i64 b_, i64, i64 x, i64 y) { return InRect(l_, t_, r_, b_, x, y); });
+  BoxShape(c, pen, brush, L, T, R, B,
+           [](i64 l_, i64 t_, i64 r_, i64 b_, i64, i64 x, i64 y) { return InRect(l_, t_, r_, b_, x, y); });
 }
 
 void Ellipse(Canvas& c, const Pen& pen, const Brush& brush, int l, int t, int r, int b) {
@@ -518,8 +531,14 @@ void ArcShape(Canvas& c, ArcKind kind, const Pen& pen, const Brush& brush0, int 
     raster::ArcEndPixel(sl, st, sr, sb, r2x, r2y, ex, ey);
     const i64 ccx = FloorDiv(sl + sr, 2), ccy = FloorDiv(st + sb, 2);
     i64 s1x = sx - ccx, s1y = sy - ccy, s2x = ex - ccx, s2y = ey - ccy;
-    if (s1x == 0 && s1y == 0) { s1x = r1x; s1y = r1y; }
-    if (s2x == 0 && s2y == 0) { s2x = r2x; s2y = r2y; }
+    if (s1x == 0 && s1y == 0) {
+      s1x = r1x;
+      s1y = r1y;
+    }
+    if (s2x == 0 && s2y == 0) {
+      s2x = r2x;
+      s2y = r2y;
+    }
     Mode mode = ModeOf(sweep);
     if (sweep == raster::Sweep::Half) mode = ModeOf(raster::ClassifySweep(s1x, s1y, s2x, s2y));
     if (mode == Mode::Full) mode = Mode::Half;
@@ -581,7 +600,8 @@ void ArcShape(Canvas& c, ArcKind kind, const Pen& pen, const Brush& brush0, int 
   }
   s.Clean();
   ForClip(c, [&](i64 x, i64 y) {
-    const bool ring = InEllipse(L - k, T - k, R + k, B + k, x, y) && !InEllipse(L - k + w, T - k + w, R + k - w, B + k - w, x, y);
+    const bool ring =
+        InEllipse(L - k, T - k, R + k, B + k, x, y) && !InEllipse(L - k + w, T - k + w, R + k - w, B + k - w, x, y);
     if ((ring && inSector(x, y)) || s.Covers(x * kU, y * kU)) {
       line.Set(x, y);
       return;

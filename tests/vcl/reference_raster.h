@@ -35,8 +35,12 @@ struct Canvas {
   COLORREF bk = 0xFFFFFF;
 
   Canvas(int w, int h, COLORREF fill = 0xFFFFFF);
-  COLORREF At(int x, int y) const { return px[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
-  COLORREF& At(int x, int y) { return px[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+  COLORREF At(int x, int y) const {
+    return px[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+  }
+  COLORREF& At(int x, int y) {
+    return px[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+  }
 };
 
 void LineTo(Canvas& c, const Pen& pen, POINT from, POINT to);

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cstdio>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -47,7 +47,10 @@ public:
   ~TTestMeter() override { --gAlive; }
 
   float Position() const { return FPosition; }
-  void SetPosition(float v) { Log("Position"); FPosition = v; }
+  void SetPosition(float v) {
+    Log("Position");
+    FPosition = v;
+  }
   int Scale() const { return FScale; }
   void SetScale(int v) {
     Log("Scale");
@@ -55,26 +58,44 @@ public:
     FScale = v;
   }
   TColor MinColor() const { return FMinColor; }
-  void SetMinColor(TColor v) { Log("MinColor"); FMinColor = v; }
+  void SetMinColor(TColor v) {
+    Log("MinColor");
+    FMinColor = v;
+  }
   TMeterStyle Style() const { return FStyle; }
-  void SetStyle(TMeterStyle v) { Log("Style"); FStyle = v; }
+  void SetStyle(TMeterStyle v) {
+    Log("Style");
+    FStyle = v;
+  }
   TFaceOptions FaceOptions() const { return FFaceOptions; }
-  void SetFaceOptions(TFaceOptions v) { Log("FaceOptions"); FFaceOptions = v; }
+  void SetFaceOptions(TFaceOptions v) {
+    Log("FaceOptions");
+    FFaceOptions = v;
+  }
   const std::string& Title() const { return FTitle; }
-  void SetTitle(const std::string& v) { Log("Title"); FTitle = v; }
+  void SetTitle(const std::string& v) {
+    Log("Title");
+    FTitle = v;
+  }
   TStringList* Labels() const { return &FLabels; }
   void SetLabels(const TStringList* v) {
     Log("Labels");
     FLabels.Assign(*v);
   }
   uint8_t Thickness() const { return FThickness; }
-  void SetThickness(uint8_t v) { Log("Thickness"); FThickness = v; }
+  void SetThickness(uint8_t v) {
+    Log("Thickness");
+    FThickness = v;
+  }
   int64_t Big() const { return FBig; }
   void SetBig(int64_t v) { FBig = v; }
   double Ratio() const { return FRatio; }
   void SetRatio(double v) { FRatio = v; }
   bool Ticks() const { return FTicks; }
-  void SetTicks(bool v) { Log("Ticks"); FTicks = v; }
+  void SetTicks(bool v) {
+    Log("Ticks");
+    FTicks = v;
+  }
   std::vector<uint8_t> Data() const { return FData; }
   void SetData(const std::vector<uint8_t>& v) { FData = v; }
   int Frames() const { return 7; }
@@ -158,7 +179,10 @@ public:
   explicit TTestClock(TComponent* owner) : TComponent(owner) { ++gAlive; }
   ~TTestClock() override { --gAlive; }
   int Rate() const { return FRate; }
-  void SetRate(int v) { gLog.push_back(NameOf(this) + ".Rate"); FRate = v; }
+  void SetRate(int v) {
+    gLog.push_back(NameOf(this) + ".Rate");
+    FRate = v;
+  }
   static void Publish(ClassInfoBuilder<TTestClock>& c) { c.Prop("Rate", &TTestClock::Rate, &TTestClock::SetRate, 1); }
 
 private:
@@ -592,8 +616,7 @@ TEST_F(Streaming, MalformedFormsAreRefusedAtTheirPlaceAndLeaveNothingBehind) {
        "test.dfm:4:12: expected the properties of Font one by one (Font.Name = ...), not a value"},
       {"string for an integer", InMeter("    Scale = 'x'"),
        "test.dfm:4:13: expected an integer for Scale, found a string"},
-      {"float for an integer", InMeter("    Scale = 1.5"),
-       "test.dfm:4:13: expected an integer for Scale, found 1.5"},
+      {"float for an integer", InMeter("    Scale = 1.5"), "test.dfm:4:13: expected an integer for Scale, found 1.5"},
       {"integer beyond 32 bits", InMeter("    Scale = 2147483648"),
        "test.dfm:4:13: expected an integer in -2147483648..2147483647 for Scale, found 2147483648"},
       {"hex beyond 32 bits", InMeter("    Scale = $100000000"),
@@ -607,7 +630,8 @@ TEST_F(Streaming, MalformedFormsAreRefusedAtTheirPlaceAndLeaveNothingBehind) {
       {"number for an enumeration", InMeter("    Style = 1"),
        "test.dfm:4:13: expected one of msLeft, msRight, msCenter for Style, found 1"},
       {"not a set member", InMeter("    FaceOptions = [foMargin, foNeedle]"),
-       "test.dfm:4:19: expected members of foMargin, foCircles, foTicks, foValues in the set FaceOptions, found 'foNeedle'"},
+       "test.dfm:4:19: expected members of foMargin, foCircles, foTicks, foValues in the set FaceOptions, found "
+       "'foNeedle'"},
       {"name for a set", InMeter("    FaceOptions = foMargin"),
        "test.dfm:4:19: expected a set [...] for FaceOptions, found 'foMargin'"},
       {"not a boolean", InMeter("    Ticks = Yes"), "test.dfm:4:13: expected True or False for Ticks, found 'Yes'"},
@@ -615,7 +639,8 @@ TEST_F(Streaming, MalformedFormsAreRefusedAtTheirPlaceAndLeaveNothingBehind) {
        "test.dfm:4:16: expected a colour name or number for MinColor, found 'clPink'"},
       {"colour beyond 32 bits", InMeter("    MinColor = $100000000"),
        "test.dfm:4:16: expected a 32-bit colour for MinColor, found 4294967296"},
-      {"string for a float", InMeter("    Position = '1'"), "test.dfm:4:16: expected a number for Position, found a string"},
+      {"string for a float", InMeter("    Position = '1'"),
+       "test.dfm:4:16: expected a number for Position, found a string"},
       {"name for a float", InMeter("    Position = Infinity"),
        "test.dfm:4:16: expected a number for Position, found 'Infinity'"},
       {"beyond Single", InMeter("    Position = 1e39"),
@@ -691,8 +716,8 @@ TEST(StreamingColors, NamesAndNumbers) {
     TColor color;
     const char* text;
   } cases[] = {
-      {clRed, "clRed"},           {clBtnFace, "clBtnFace"}, {cl3DLight, "cl3DLight"},
-      {clNone, "clNone"},         {0x00FF8000, "$00FF8000"}, {static_cast<TColor>(0xFF000063), "$FF000063"},
+      {clRed, "clRed"},   {clBtnFace, "clBtnFace"},  {cl3DLight, "cl3DLight"},
+      {clNone, "clNone"}, {0x00FF8000, "$00FF8000"}, {static_cast<TColor>(0xFF000063), "$FF000063"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ColorToString(c.color), c.text);
@@ -728,10 +753,10 @@ std::vector<const ClassInfo*> CreatablePlatformClasses() {
 
 TEST(StreamingPlatform, ClassesAreRegisteredWithTheirParents) {
   RegisterPlatformClasses();
-  const char* chain[][2] = {{"TControl", "TComponent"},      {"TGraphicControl", "TControl"},
-                            {"TWinControl", "TControl"},     {"TCustomControl", "TWinControl"},
-                            {"TForm", "TCustomControl"},     {"TPaintBox", "TGraphicControl"},
-                            {"TLabel", "TGraphicControl"},   {"TTimer", "TComponent"}};
+  const char* chain[][2] = {{"TControl", "TComponent"},    {"TGraphicControl", "TControl"},
+                            {"TWinControl", "TControl"},   {"TCustomControl", "TWinControl"},
+                            {"TForm", "TCustomControl"},   {"TPaintBox", "TGraphicControl"},
+                            {"TLabel", "TGraphicControl"}, {"TTimer", "TComponent"}};
   for (const auto& link : chain) {
     const ClassInfo* c = FindClass(link[0]);
     ASSERT_NE(c, nullptr) << link[0];

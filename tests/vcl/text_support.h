@@ -32,7 +32,7 @@ constexpr COLORREF kPaper = 0xFFFFFF;
 
 // A w x h memory DC, painted kPaper, black text, transparent background.
 class Surface {
- public:
+public:
   Surface(int w, int h) : w_(w), h_(h) {
     dc_ = CreateCompatibleDC(nullptr);
     bmp_ = CreateBitmap32(w, h);
@@ -135,7 +135,7 @@ class Surface {
     EXPECT_EQ(TextOutA(dc_, x, y, s.data(), static_cast<int>(s.size())), 1);
   }
 
- private:
+private:
   int w_, h_;
   HDC dc_ = nullptr;
   HBITMAP bmp_ = nullptr;

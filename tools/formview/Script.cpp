@@ -48,18 +48,26 @@ int Coordinate(const std::vector<std::string>& w, size_t i, int line) {
 }
 
 bool ButtonWord(const std::string& s, TMouseButton& b) {
-  if (s == "left") b = mbLeft;
-  else if (s == "right") b = mbRight;
-  else if (s == "middle") b = mbMiddle;
-  else return false;
+  if (s == "left")
+    b = mbLeft;
+  else if (s == "right")
+    b = mbRight;
+  else if (s == "middle")
+    b = mbMiddle;
+  else
+    return false;
   return true;
 }
 
 bool ShiftWord(const std::string& s, TShiftState& shift) {
-  if (s == "shift") shift.Include(ssShift);
-  else if (s == "ctrl") shift.Include(ssCtrl);
-  else if (s == "alt") shift.Include(ssAlt);
-  else return false;
+  if (s == "shift")
+    shift.Include(ssShift);
+  else if (s == "ctrl")
+    shift.Include(ssCtrl);
+  else if (s == "alt")
+    shift.Include(ssAlt);
+  else
+    return false;
   return true;
 }
 
@@ -160,10 +168,10 @@ Command ParseLine(const std::string& raw, int line) {
 
 int VirtualKeyCode(const std::string& name) {
   static const std::map<std::string, int> kKeys = {
-      {"VK_BACK", 8},    {"VK_TAB", 9},     {"VK_RETURN", 13}, {"VK_SHIFT", 16},  {"VK_CONTROL", 17},
-      {"VK_MENU", 18},   {"VK_ESCAPE", 27}, {"VK_SPACE", 32},  {"VK_PRIOR", 33},  {"VK_NEXT", 34},
-      {"VK_END", 35},    {"VK_HOME", 36},   {"VK_LEFT", 37},   {"VK_UP", 38},     {"VK_RIGHT", 39},
-      {"VK_DOWN", 40},   {"VK_INSERT", 45}, {"VK_DELETE", 46}, {"VK_ADD", 107},   {"VK_SUBTRACT", 109},
+      {"VK_BACK", 8},  {"VK_TAB", 9},     {"VK_RETURN", 13}, {"VK_SHIFT", 16}, {"VK_CONTROL", 17},
+      {"VK_MENU", 18}, {"VK_ESCAPE", 27}, {"VK_SPACE", 32},  {"VK_PRIOR", 33}, {"VK_NEXT", 34},
+      {"VK_END", 35},  {"VK_HOME", 36},   {"VK_LEFT", 37},   {"VK_UP", 38},    {"VK_RIGHT", 39},
+      {"VK_DOWN", 40}, {"VK_INSERT", 45}, {"VK_DELETE", 46}, {"VK_ADD", 107},  {"VK_SUBTRACT", 109},
   };
   const std::string upper = UpperCase(name);
   if (auto it = kKeys.find(upper); it != kKeys.end()) return it->second;

@@ -31,14 +31,14 @@ enum class Op { Click, Down, Up, Move, DblClick, Key, Wait, Set, Get, Call, Resi
 struct Command {
   Op op;
   int line = 0;
-  int x = 0, y = 0;              // mouse coordinates; resize W H
+  int x = 0, y = 0;  // mouse coordinates; resize W H
   TMouseButton button = mbLeft;
   TShiftState shift;
-  unsigned key = 0;              // virtual-key code
-  long long ms = 0;              // wait
-  std::string name;              // component name (set/get/call/resize)
-  std::string member;            // property or method
-  std::string text;              // set value, call arguments, file name
+  unsigned key = 0;    // virtual-key code
+  long long ms = 0;    // wait
+  std::string name;    // component name (set/get/call/resize)
+  std::string member;  // property or method
+  std::string text;    // set value, call arguments, file name
 };
 
 // Parses a whole script; throws ScriptError with the line of the first bad line.

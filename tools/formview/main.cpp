@@ -56,17 +56,28 @@ Options ParseArgs(int argc, char** argv) {
       if (i + 1 >= argc) Usage(a + " needs a value");
       into = argv[++i];
     };
-    if (a == "--script") value(o.script);
-    else if (a == "--png") value(o.png);
-    else if (a == "--dump") value(o.dump);
-    else if (a == "--export-resources") value(o.exportDir);
-    else if (a == "--module") value(o.module);
-    else if (a == "--design") o.design = true;
-    else if (a == "--palette") o.palette = true;
-    else if (a == "-h" || a == "--help") Usage("shows a form");
-    else if (!a.empty() && a[0] == '-') Usage("unknown option " + a);
-    else if (o.form.empty()) o.form = a;
-    else Usage("more than one form given: " + a);
+    if (a == "--script")
+      value(o.script);
+    else if (a == "--png")
+      value(o.png);
+    else if (a == "--dump")
+      value(o.dump);
+    else if (a == "--export-resources")
+      value(o.exportDir);
+    else if (a == "--module")
+      value(o.module);
+    else if (a == "--design")
+      o.design = true;
+    else if (a == "--palette")
+      o.palette = true;
+    else if (a == "-h" || a == "--help")
+      Usage("shows a form");
+    else if (!a.empty() && a[0] == '-')
+      Usage("unknown option " + a);
+    else if (o.form.empty())
+      o.form = a;
+    else
+      Usage("more than one form given: " + a);
   }
   if (o.form.empty() && !o.palette && o.exportDir.empty()) Usage("no form given");
   return o;
@@ -303,9 +314,7 @@ void Run(const Command& c, TForm* form, THeadlessHost& host, FormviewHost& conte
       host.PaintPending();
       break;
     }
-    case Op::Png:
-      try {
-        host.SavePng(c.text);
+    case Op::Png: try { host.SavePng(c.text);
       } catch (const std::exception& e) {
         throw ScriptError(c.line, e.what());
       }

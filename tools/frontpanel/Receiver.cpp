@@ -4,8 +4,11 @@
 #include <cmath>
 
 SimulatedReceiver::SimulatedReceiver(int bins, double startHz, double stopHz, uint32_t seed)
-    : FLine(static_cast<size_t>(std::max(bins, 1))), FStart(startHz), FStop(stopHz),
-      FTuning((startHz + stopHz) / 2), FRandom(seed) {
+    : FLine(static_cast<size_t>(std::max(bins, 1))),
+      FStart(startHz),
+      FStop(stopHz),
+      FTuning((startHz + stopHz) / 2),
+      FRandom(seed) {
   const double span = stopHz - startHz;
   // A broadcast carrier, two narrow telegraphy signals, a wide data signal
   // and a weak one near the edge.
@@ -41,10 +44,10 @@ void SimulatedReceiver::Step() {
 
 double SimulatedReceiver::LevelAtTuning() const {
   const double bin = BinHz();
-  const int from = std::clamp(static_cast<int>((FTuning - FBandwidth / 2 - FStart) / bin), 0,
-                              static_cast<int>(FLine.size()) - 1);
-  const int to = std::clamp(static_cast<int>((FTuning + FBandwidth / 2 - FStart) / bin), 0,
-                            static_cast<int>(FLine.size()) - 1);
+  const int from =
+      std::clamp(static_cast<int>((FTuning - FBandwidth / 2 - FStart) / bin), 0, static_cast<int>(FLine.size()) - 1);
+  const int to =
+      std::clamp(static_cast<int>((FTuning + FBandwidth / 2 - FStart) / bin), 0, static_cast<int>(FLine.size()) - 1);
   float best = static_cast<float>(FNoise);
   for (int i = from; i <= to; ++i) best = std::max(best, FLine[static_cast<size_t>(i)]);
   return best;
@@ -60,8 +63,11 @@ double SimulatedReceiver::ToMeterReading(double dbm) {
 
 WaterfallPalette::WaterfallPalette(double lowDb, double highDb)
     : FLow(lowDb), FScale(255.0 / std::max(1.0, highDb - lowDb)) {
-  struct Stop { double at; int r, g, b; };
-  static constexpr Stop kStops[] = {{0.00, 0, 0, 0},     {0.20, 0, 0, 96},    {0.40, 0, 64, 220}, {0.60, 0, 200, 220},
+  struct Stop {
+    double at;
+    int r, g, b;
+  };
+  static constexpr Stop kStops[] = {{0.00, 0, 0, 0},     {0.20, 0, 0, 96},   {0.40, 0, 64, 220},   {0.60, 0, 200, 220},
                                     {0.75, 240, 230, 0}, {0.90, 240, 40, 0}, {1.00, 255, 255, 255}};
   for (int i = 0; i < 256; ++i) {
     const double t = i / 255.0;

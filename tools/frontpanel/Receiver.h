@@ -22,7 +22,7 @@ public:
   // bins: points per line; the band spans [start, stop) Hz.
   SimulatedReceiver(int bins, double startHz, double stopHz, uint32_t seed = 7);
 
-  void Step();  // one new line
+  void Step();                                              // one new line
   const std::vector<float>& Line() const { return FLine; }  // dB per bin
   double StartHz() const { return FStart; }
   double StopHz() const { return FStop; }

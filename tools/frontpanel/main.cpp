@@ -49,14 +49,19 @@ int main(int argc, char** argv) {
   std::string out;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--headless") headless = true;
-    else if (a == "--frames") frames = Number(i, argc, argv, 1, 1000000);
-    else if (a == "--rate") rate = Number(i, argc, argv, 1, 1000);
-    else if (a == "--seconds") seconds = Number(i, argc, argv, 1, 86400);
+    if (a == "--headless")
+      headless = true;
+    else if (a == "--frames")
+      frames = Number(i, argc, argv, 1, 1000000);
+    else if (a == "--rate")
+      rate = Number(i, argc, argv, 1, 1000);
+    else if (a == "--seconds")
+      seconds = Number(i, argc, argv, 1, 86400);
     else if (a == "--out") {
       if (i + 1 >= argc) Usage("--out needs a folder");
       out = argv[++i];
-    } else Usage("unknown argument " + a);
+    } else
+      Usage("unknown argument " + a);
   }
 
   std::string why;

@@ -62,8 +62,8 @@ int PixelText(TCanvas* c, int x, int y, const std::string& text, TColor color);
 int PixelTextWidth(const std::string& text);
 
 // Text in an outline font through the canvas (transparent background).
-void FontText(TCanvas* c, int x, int y, const std::string& text, const std::string& face, int pixelHeight,
-              bool bold, TColor color);
+void FontText(TCanvas* c, int x, int y, const std::string& text, const std::string& face, int pixelHeight, bool bold,
+              TColor color);
 SIZE FontTextExtent(TCanvas* c, const std::string& text, const std::string& face, int pixelHeight, bool bold);
 
 }  // namespace resgen

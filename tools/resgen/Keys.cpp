@@ -81,9 +81,10 @@ std::shared_ptr<TBitmap> GreyFace() {
         case Bevel::Dark1: c->SetPixel(x, y, Rgb(90, 90, 90)); break;
         default:
           // A light lip along the bottom edge.
-          c->SetPixel(x, y, y >= h - 2 && bevel[static_cast<size_t>(y * w + x)] == Bevel::Dark2
-                                ? Mix(base, Rgb(236, 236, 236), 0.6)
-                                : base);
+          c->SetPixel(x, y,
+                      y >= h - 2 && bevel[static_cast<size_t>(y * w + x)] == Bevel::Dark2
+                          ? Mix(base, Rgb(236, 236, 236), 0.6)
+                          : base);
           break;
       }
     }
@@ -151,8 +152,8 @@ std::shared_ptr<TBitmap> ModeFace(const std::string& label, bool on) {
   return bmp;
 }
 
-Resource Bitmap(const std::string& name, const std::string& file, const std::string& what,
-                std::shared_ptr<TBitmap> bmp, Preview preview) {
+Resource Bitmap(const std::string& name, const std::string& file, const std::string& what, std::shared_ptr<TBitmap> bmp,
+                Preview preview) {
   Resource r;
   r.name = name;
   r.kind = Kind::Bitmap;
@@ -168,16 +169,16 @@ Resource Bitmap(const std::string& name, const std::string& file, const std::str
 void AddKeyFaces(std::vector<Resource>& out) {
   for (int w : {39, 59, 118}) {
     const std::string n = std::to_string(w);
-    out.push_back(Bitmap("BUTTON" + n + "ON", "keys/button" + n + "on.bmp",
-                         "key face " + n + " x 22, lit (light blue)", BlueFace(w, kBlueOn), Preview::BlueKey));
+    out.push_back(Bitmap("BUTTON" + n + "ON", "keys/button" + n + "on.bmp", "key face " + n + " x 22, lit (light blue)",
+                         BlueFace(w, kBlueOn), Preview::BlueKey));
     out.push_back(Bitmap("BUTTON" + n + "OFF", "keys/button" + n + "off.bmp",
                          "key face " + n + " x 22, unlit (dark navy)", BlueFace(w, kBlueOff), Preview::BlueKey));
   }
   // One picture for both: the grey key looks the same in both states.
   std::shared_ptr<TBitmap> grey = GreyFace();
   out.push_back(Bitmap("GREYKEYOFF", "keys/greykeyoff.bmp", "grey key bar 135 x 17", grey, Preview::GreyKey));
-  out.push_back(Bitmap("GREYKEYON", "keys/greykeyon.bmp", "grey key bar 135 x 17, the same pixels as GREYKEYOFF",
-                       grey, Preview::GreyKey));
+  out.push_back(Bitmap("GREYKEYON", "keys/greykeyon.bmp", "grey key bar 135 x 17, the same pixels as GREYKEYOFF", grey,
+                       Preview::GreyKey));
 }
 
 void AddModeKeys(std::vector<Resource>& out) {
@@ -185,10 +186,10 @@ void AddModeKeys(std::vector<Resource>& out) {
     const std::string l = label;
     std::string lower = l;
     for (char& ch : lower) ch = static_cast<char>(ch - 'A' + 'a');
-    out.push_back(Bitmap(l + "ON", "modes/" + lower + "on.bmp", "mode key " + l + ", lit",
-                         ModeFace(l, true), Preview::ModeKey));
-    out.push_back(Bitmap(l + "OFF", "modes/" + lower + "off.bmp", "mode key " + l + ", unlit",
-                         ModeFace(l, false), Preview::ModeKey));
+    out.push_back(
+        Bitmap(l + "ON", "modes/" + lower + "on.bmp", "mode key " + l + ", lit", ModeFace(l, true), Preview::ModeKey));
+    out.push_back(Bitmap(l + "OFF", "modes/" + lower + "off.bmp", "mode key " + l + ", unlit", ModeFace(l, false),
+                         Preview::ModeKey));
   }
 }
 

@@ -137,8 +137,8 @@ std::vector<Entry> Entries() {
   e.push_back({"TWFALL", "blue panel with white vertical streaks", pf4bit, clSilver, [](TBitmap*, TCanvas* c) {
                  Box(c, 1, 1, 23, 23, clNavy, clBlue);
                  // Carriers as streaks running down, some broken where the signal faded.
-                 const int streaks[][3] = {{4, 2, 21}, {7, 2, 9}, {7, 13, 21}, {11, 2, 21}, {12, 5, 17},
-                                           {16, 2, 14}, {16, 17, 21}, {19, 7, 21}};
+                 const int streaks[][3] = {{4, 2, 21},  {7, 2, 9},   {7, 13, 21},  {11, 2, 21},
+                                           {12, 5, 17}, {16, 2, 14}, {16, 17, 21}, {19, 7, 21}};
                  for (const auto& s : streaks) Line(c, s[0], s[1], s[0], s[2] + 1, clWhite);
                  Line(c, 2, 2, 22, 2, clAqua);
                }});
@@ -175,7 +175,8 @@ std::vector<Entry> Entries() {
                  for (int pass = 0; pass < 2; ++pass)
                    for (int y = 0; y < d.Height(); ++y)
                      for (int x = 0; x < d.Width(); ++x)
-                       if (d.At(x, y)) c->SetPixel(5 + x + (pass ? 0 : 2), 3 + y + (pass ? 0 : 2), pass ? clMaroon : clWhite);
+                       if (d.At(x, y))
+                         c->SetPixel(5 + x + (pass ? 0 : 2), 3 + y + (pass ? 0 : 2), pass ? clMaroon : clWhite);
                }});
   e.push_back({"TFREEBUTTON", "four coloured squares with white letters", pf4bit, clSilver, [](TBitmap*, TCanvas* c) {
                  const TColor colors[4] = {clRed, clGreen, clBlue, clPurple};

@@ -18,21 +18,21 @@ enum class Kind { Bitmap, Cursor, Icon, Data };
 // How the contact sheet shows a picture besides the picture itself.
 enum class Preview {
   Plain,
-  BlueKey,   // with the caption "Vex" as the key draws it, black left out
-  GreyKey,   // 135 x 22 with the caption, the initial white fill left out
-  ModeKey,   // on a panel, with RGB (1, 1, 1) left out
-  Thumb,     // composited over a trench: (background AND mask) OR image
-  Led,       // recoloured as the LED control does, lit and unlit
+  BlueKey,  // with the caption "Vex" as the key draws it, black left out
+  GreyKey,  // 135 x 22 with the caption, the initial white fill left out
+  ModeKey,  // on a panel, with RGB (1, 1, 1) left out
+  Thumb,    // composited over a trench: (background AND mask) OR image
+  Led,      // recoloured as the LED control does, lit and unlit
 };
 
 struct Resource {
   std::string name;  // as the module's resource table holds it
   Kind kind = Kind::Bitmap;
-  std::string file;  // relative to the resources folder
-  std::string what;  // one line for the manifest
+  std::string file;                 // relative to the resources folder
+  std::string what;                 // one line for the manifest
   std::shared_ptr<TBitmap> bitmap;  // Bitmap: pixels and the depth it is saved at
-  IconImage image;                   // Cursor, Icon
-  std::vector<uint8_t> data;         // Data
+  IconImage image;                  // Cursor, Icon
+  std::vector<uint8_t> data;        // Data
   Preview preview = Preview::Plain;
   std::string mask;  // Thumb images: the name of their mask
 };

@@ -49,7 +49,7 @@ Mask HandShape() {
   rows({{18, 12, 20}, {19, 11, 20}, {20, 11, 20}, {21, 12, 20}});           // middle finger, curled
   rows({{21, 13, 20}, {22, 12, 20}, {23, 12, 20}, {24, 13, 20}});           // ring finger
   rows({{24, 14, 20}, {25, 13, 20}, {26, 13, 20}, {27, 14, 20}});           // little finger
-  for (int y = 9; y <= 28; ++y) {                                          // back of the hand
+  for (int y = 9; y <= 28; ++y) {                                           // back of the hand
     const int inset = (y == 9 || y == 28) ? 2 : (y == 10 || y == 27) ? 1 : 0;
     for (int x = 19; x <= 26 - inset; ++x) m.Set(x, y, true);
   }
@@ -188,13 +188,13 @@ void AddPackageData(std::vector<Resource>& out) {
   out.push_back(Data("DESCRIPTION", "package/description.bin", "package description, UTF-16 \"ZUDADaru\"",
                      std::move(description)));
   // The package options: four bytes, the value 0x30 (neither design-only nor run-only).
-  out.push_back(Data("PACKAGEOPTIONS", "package/packageoptions.bin", "package options, 32 bits, value 0x30",
-                     {0x30, 0, 0, 0}));
+  out.push_back(
+      Data("PACKAGEOPTIONS", "package/packageoptions.bin", "package options, 32 bits, value 0x30", {0x30, 0, 0, 0}));
   // The package information: the packages it requires and its units in start-up order, one a line.
   std::string info = "requires rtl\nrequires vcl\n";
-  for (const char* unit : {"VoButt", "AdvanceBar", "Zudadaru", "ModeButt", "ThdTimer", "WFall", "VexScale",
-                           "AnalogMeter", "AutoLed", "DrLabel", "FreeButton", "NakedSlider", "PhaseMeter",
-                           "SlideBar", "SMeter"}) {
+  for (const char* unit :
+       {"VoButt", "AdvanceBar", "Zudadaru", "ModeButt", "ThdTimer", "WFall", "VexScale", "AnalogMeter", "AutoLed",
+        "DrLabel", "FreeButton", "NakedSlider", "PhaseMeter", "SlideBar", "SMeter"}) {
     info += std::string("unit ") + unit + "\n";
   }
   out.push_back(Data("PACKAGEINFO", "package/packageinfo.txt",

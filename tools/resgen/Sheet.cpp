@@ -116,7 +116,8 @@ std::unique_ptr<TBitmap> LedPreview(const Resource& r) {
     c->Brush()->SetColor(bodies[i]);
     c->FloodFill(8, 8, clLime, fsSurface);
     c->Brush()->SetColor(backs[i]);
-    for (TPoint p : {TPoint{1, 1}, TPoint{15, 15}, TPoint{1, 15}, TPoint{15, 1}}) c->FloodFill(p.X, p.Y, clSilver, fsSurface);
+    for (TPoint p : {TPoint{1, 1}, TPoint{15, 15}, TPoint{1, 15}, TPoint{15, 1}})
+      c->FloodFill(p.X, p.Y, clSilver, fsSurface);
     out->Canvas()->Draw(i * 20, 0, &led);
   }
   return out;
@@ -136,14 +137,15 @@ std::unique_ptr<TBitmap> TransparentOnChecker(const Resource& r) {
 struct Cell {
   std::string title;
   std::vector<std::shared_ptr<TBitmap>> pictures;  // each shown at 1x and enlarged
-  int hotX = -1, hotY = -1;                         // marked on the enlarged first picture
+  int hotX = -1, hotY = -1;                        // marked on the enlarged first picture
 };
 
 std::vector<Cell> Cells(const std::vector<Resource>& all) {
   std::vector<Cell> cells;
   for (const Resource& r : all) {
     if (r.kind == Kind::Data) continue;
-    if (r.name.size() > 4 && r.name.substr(r.name.size() - 4) == "MASK" && r.name != "MASK") continue;  // with its thumb
+    if (r.name.size() > 4 && r.name.substr(r.name.size() - 4) == "MASK" && r.name != "MASK")
+      continue;  // with its thumb
     Cell c;
     c.title = r.name;
     switch (r.preview) {
@@ -232,7 +234,8 @@ void WriteSheet(const std::vector<Resource>& all, const std::string& path, int s
     for (size_t i = 0; i < p.cell->pictures.size(); ++i) {
       TBitmap* pic = p.cell->pictures[i].get();
       sc->Draw(px, p.y + titleH, pic);
-      const TRect big{px, p.y + titleH + h1 + gap, px + pic->Width() * scale, p.y + titleH + h1 + gap + pic->Height() * scale};
+      const TRect big{px, p.y + titleH + h1 + gap, px + pic->Width() * scale,
+                      p.y + titleH + h1 + gap + pic->Height() * scale};
       sc->StretchDraw(big, pic);
       if (i == 0 && p.cell->hotX >= 0) {
         sc->Brush()->SetStyle(bsClear);

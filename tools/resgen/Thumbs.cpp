@@ -117,9 +117,10 @@ void AddThumbs(std::vector<Resource>& out) {
     for (int y = 2; y <= 3; ++y) b->Canvas()->SetPixel(3, y, clRed);
   };
   // A disc: the three pixels at each corner are outside.
-  thumbs.push_back({"CIRCLE1", "round knob", Mask::FromRows({"..####..", ".######.", "########", "########",
-                                                               "########", "########", ".######.", "..####.."}),
-                    Outside::Black});
+  thumbs.push_back(
+      {"CIRCLE1", "round knob",
+       Mask::FromRows({"..####..", ".######.", "########", "########", "########", "########", ".######.", "..####.."}),
+       Outside::Black});
   thumbs.push_back({"SQUARE1", "square knob", Full(8, 8), Outside::Black});
   thumbs.push_back({"DIAMOND1", "diamond", Diamond(8), Outside::Black});
   thumbs.push_back({"DIAMOND2", "diamond", Diamond(12), Outside::Black});

@@ -149,7 +149,8 @@ int main(int argc, char** argv) {
       std::vector<Resource> shown;
       for (const Resource& r : all) {
         bool keep = only.empty();
-        for (const std::string& p : only) keep = keep || (r.name.size() >= p.size() && SameText(r.name.substr(0, p.size()), p));
+        for (const std::string& p : only)
+          keep = keep || (r.name.size() >= p.size() && SameText(r.name.substr(0, p.size()), p));
         if (keep) shown.push_back(r);
       }
       WriteSheet(shown, sheet, scale);

@@ -28,8 +28,8 @@ public:
       : fn_([object, method](Args... args) -> R { return (object->*method)(std::forward<Args>(args)...); }),
         object_(object) {}
   // Any callable (a lambda in a test or a host); it is bound to no object.
-  template <class F, class = std::enable_if_t<std::is_invocable_r_v<R, F&, Args...> &&
-                                              !std::is_same_v<std::decay_t<F>, TEvent>>>
+  template <class F,
+            class = std::enable_if_t<std::is_invocable_r_v<R, F&, Args...> && !std::is_same_v<std::decay_t<F>, TEvent>>>
   TEvent(F f) : fn_(std::move(f)) {}
 
   explicit operator bool() const { return static_cast<bool>(fn_); }
@@ -37,7 +37,10 @@ public:
   R operator()(Args... args) const { return fn_(std::forward<Args>(args)...); }
   // The object the method belongs to (null for a plain callable).
   void* Object() const { return object_; }
-  void Clear() { fn_ = nullptr; object_ = nullptr; }
+  void Clear() {
+    fn_ = nullptr;
+    object_ = nullptr;
+  }
 
 private:
   std::function<R(Args...)> fn_;

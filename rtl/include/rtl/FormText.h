@@ -61,9 +61,9 @@ struct FormValue {
   enum class Type { Integer, Float, String, Ident, Set, List, Binary };
   Type type = Type::Integer;
   int line = 0, column = 0;
-  int64_t integer = 0;       // Integer
-  bool hex = false;          // Integer: written (and read) as $hex
-  long double number = 0;    // Float (also the value of an Integer)
+  int64_t integer = 0;     // Integer
+  bool hex = false;        // Integer: written (and read) as $hex
+  long double number = 0;  // Float (also the value of an Integer)
   // Float: the literal as written, so a reader can convert it straight to the
   // precision it needs (a Single read through an Extended could round twice);
   // String: the bytes; Ident: the name.
@@ -88,7 +88,7 @@ struct FormProperty {
 };
 
 struct FormObject {
-  std::string name;       // empty for an unnamed object
+  std::string name;  // empty for an unnamed object
   std::string className;
   int line = 0, column = 0;
   std::vector<FormProperty> properties;

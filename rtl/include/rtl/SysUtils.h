@@ -80,8 +80,7 @@ inline constexpr std::size_t kFloatTextCapacity = 64;
 // FloatToStrF into a caller buffer, without allocating (for paint code).
 // Writes at most size - 1 characters and a terminating NUL (nothing when
 // size is 0) and returns the length of the whole text, as snprintf does.
-std::size_t FloatToText(char* buffer, std::size_t size, Extended value, TFloatFormat format, int precision,
-                        int digits);
+std::size_t FloatToText(char* buffer, std::size_t size, Extended value, TFloatFormat format, int precision, int digits);
 
 // Reads a decimal number written with DecimalSeparator: optional blanks,
 // an optional sign, digits with an optional separator and fraction, an

@@ -69,8 +69,12 @@ class ClassInfo;
 
 // Misuse of class information: an unknown property, an access of the wrong
 // kind, an object of the wrong class, a duplicate registration.
-class EPropertyError : public Exception { using Exception::Exception; };
-class EClassNotFound : public Exception { using Exception::Exception; };
+class EPropertyError : public Exception {
+  using Exception::Exception;
+};
+class EClassNotFound : public Exception {
+  using Exception::Exception;
+};
 
 enum class PropKind { Integer, Float, Bool, String, Color, Enum, Set, Class, StringList, Event, Binary };
 enum class FloatKind { ftSingle, ftDouble, ftExtended };
@@ -159,11 +163,11 @@ using IdentTable = std::vector<IdentValue>;
 struct EventCall {
   TObject* Sender = nullptr;
   EventKind Kind = EventKind::Notify;
-  TMouseButton Button = mbLeft;  // Mouse
-  TShiftState Shift;             // Mouse, MouseMove, Key
-  int X = 0, Y = 0;              // Mouse, MouseMove
-  unsigned short* Key = nullptr; // Key
-  char* KeyChar = nullptr;       // KeyPress
+  TMouseButton Button = mbLeft;   // Mouse
+  TShiftState Shift;              // Mouse, MouseMove, Key
+  int X = 0, Y = 0;               // Mouse, MouseMove
+  unsigned short* Key = nullptr;  // Key
+  char* KeyChar = nullptr;        // KeyPress
 };
 using EventHandler = std::function<void(const EventCall&)>;
 
@@ -187,7 +191,7 @@ public:
   int64_t MaxValue() const { return max_; }
   const IdentTable* Idents() const { return idents_.get(); }
   FloatKind FloatType() const { return floatKind_; }
-  const EnumType* Enum() const { return enum_.get(); }  // Enum and Set
+  const EnumType* Enum() const { return enum_.get(); }           // Enum and Set
   const ClassInfo* ObjectClass() const { return objectClass_; }  // Class
   EventKind EventSignature() const { return eventKind_; }
 
@@ -223,7 +227,8 @@ public:
   void BindEvent(ObjRef obj, EventHandler handler) const;
 
 private:
-  template <class T> friend class ClassInfoBuilder;
+  template <class T>
+  friend class ClassInfoBuilder;
   friend class ClassInfo;
   void CheckKind(bool ok, const char* what) const;
   void CheckWritable() const;
@@ -280,7 +285,8 @@ public:
   const PropInfo* FindProperty(const std::string& name) const;
 
 private:
-  template <class T> friend class ClassInfoBuilder;
+  template <class T>
+  friend class ClassInfoBuilder;
   ClassInfo() = default;
 
   std::string name_;
@@ -329,17 +335,45 @@ void ForgetEventHandlerNames(const TObject* object);
 // ---------------------------------------------------------------------------
 namespace typinfo_detail {
 
-template <class T> struct IsTSet : std::false_type {};
-template <class E> struct IsTSet<TSet<E>> : std::true_type { using Member = E; };
+template <class T>
+struct IsTSet : std::false_type {};
+template <class E>
+struct IsTSet<TSet<E>> : std::true_type {
+  using Member = E;
+};
 
-template <class T> struct EventTraits { static constexpr bool kIsEvent = false; };
-template <> struct EventTraits<TNotifyEvent> { static constexpr bool kIsEvent = true; static constexpr EventKind kKind = EventKind::Notify; };
-template <> struct EventTraits<TMouseEvent> { static constexpr bool kIsEvent = true; static constexpr EventKind kKind = EventKind::Mouse; };
-template <> struct EventTraits<TMouseMoveEvent> { static constexpr bool kIsEvent = true; static constexpr EventKind kKind = EventKind::MouseMove; };
-template <> struct EventTraits<TKeyEvent> { static constexpr bool kIsEvent = true; static constexpr EventKind kKind = EventKind::Key; };
-template <> struct EventTraits<TKeyPressEvent> { static constexpr bool kIsEvent = true; static constexpr EventKind kKind = EventKind::KeyPress; };
+template <class T>
+struct EventTraits {
+  static constexpr bool kIsEvent = false;
+};
+template <>
+struct EventTraits<TNotifyEvent> {
+  static constexpr bool kIsEvent = true;
+  static constexpr EventKind kKind = EventKind::Notify;
+};
+template <>
+struct EventTraits<TMouseEvent> {
+  static constexpr bool kIsEvent = true;
+  static constexpr EventKind kKind = EventKind::Mouse;
+};
+template <>
+struct EventTraits<TMouseMoveEvent> {
+  static constexpr bool kIsEvent = true;
+  static constexpr EventKind kKind = EventKind::MouseMove;
+};
+template <>
+struct EventTraits<TKeyEvent> {
+  static constexpr bool kIsEvent = true;
+  static constexpr EventKind kKind = EventKind::Key;
+};
+template <>
+struct EventTraits<TKeyPressEvent> {
+  static constexpr bool kIsEvent = true;
+  static constexpr EventKind kKind = EventKind::KeyPress;
+};
 
-template <class T> inline constexpr bool kAlwaysFalse = false;
+template <class T>
+inline constexpr bool kAlwaysFalse = false;
 
 // The default argument of a property declared without one.
 struct NoDefault {};
@@ -388,8 +422,14 @@ public:
   }
   explicit ClassInfoBuilder(std::string name) : ClassInfoBuilder(std::move(name), nullptr) {}
 
-  ClassInfoBuilder& Module(void* module) { info_.module_ = module; return *this; }
-  ClassInfoBuilder& Factory(ClassInfo::Factory f) { info_.factory_ = std::move(f); return *this; }
+  ClassInfoBuilder& Module(void* module) {
+    info_.module_ = module;
+    return *this;
+  }
+  ClassInfoBuilder& Factory(ClassInfo::Factory f) {
+    info_.factory_ = std::move(f);
+    return *this;
+  }
 
   // A property whose kind follows from the getter's type (see the top of the file).
   template <class G, class S>
@@ -403,9 +443,13 @@ public:
 
   // A TColor (or other 32-bit) property streamed by colour name or number.
   template <class G, class S>
-  PropRef Color(const std::string& name, G getter, S setter) { return AddColor(name, getter, setter, std::nullopt); }
+  PropRef Color(const std::string& name, G getter, S setter) {
+    return AddColor(name, getter, setter, std::nullopt);
+  }
   template <class G, class S>
-  PropRef Color(const std::string& name, G getter, S setter, int64_t def) { return AddColor(name, getter, setter, def); }
+  PropRef Color(const std::string& name, G getter, S setter, int64_t def) {
+    return AddColor(name, getter, setter, def);
+  }
 
   // An enumeration streamed by member name; members[i] has ordinal i.
   template <class G, class S>
@@ -486,8 +530,10 @@ private:
 
   template <class D>
   static uint64_t Bits(const D& d) {
-    if constexpr (typinfo_detail::IsTSet<D>::value) return d.Bits();
-    else return static_cast<uint64_t>(d);
+    if constexpr (typinfo_detail::IsTSet<D>::value)
+      return d.Bits();
+    else
+      return static_cast<uint64_t>(d);
   }
 
   PropInfo Start(const std::string& name, PropKind kind) const {
@@ -538,8 +584,9 @@ private:
       return Add(std::move(p));
     } else if constexpr (std::is_floating_point_v<V>) {
       PropInfo p = Start(name, PropKind::Float);
-      p.floatKind_ = std::is_same_v<V, float> ? FloatKind::ftSingle
-                     : std::is_same_v<V, double> ? FloatKind::ftDouble : FloatKind::ftExtended;
+      p.floatKind_ = std::is_same_v<V, float>    ? FloatKind::ftSingle
+                     : std::is_same_v<V, double> ? FloatKind::ftDouble
+                                                 : FloatKind::ftExtended;
       p.getFloat_ = [getter](ObjRef o) -> long double { return std::invoke(getter, *o.As<T>()); };
       if constexpr (!ro)
         p.setFloat_ = [setter](ObjRef o, long double v) { Put(setter, *o.As<T>(), static_cast<V>(v)); };
@@ -549,8 +596,7 @@ private:
     } else if constexpr (std::is_same_v<V, std::string>) {
       PropInfo p = Start(name, PropKind::String);
       p.getString_ = [getter](ObjRef o) -> std::string { return std::invoke(getter, *o.As<T>()); };
-      if constexpr (!ro)
-        p.setString_ = [setter](ObjRef o, const std::string& v) { Put(setter, *o.As<T>(), v); };
+      if constexpr (!ro) p.setString_ = [setter](ObjRef o, const std::string& v) { Put(setter, *o.As<T>(), v); };
       p.readOnly_ = ro;
       if constexpr (hasDef) p.default_ = PropValue(std::string(*def));
       return Add(std::move(p));
@@ -625,9 +671,7 @@ private:
     p.max_ = std::numeric_limits<uint32_t>::max();
     p.getOrd_ = [getter](ObjRef o) -> int64_t { return static_cast<int32_t>(std::invoke(getter, *o.As<T>())); };
     if constexpr (!kReadOnly<S>)
-      p.setOrd_ = [setter](ObjRef o, int64_t v) {
-        Put(setter, *o.As<T>(), static_cast<V>(static_cast<uint32_t>(v)));
-      };
+      p.setOrd_ = [setter](ObjRef o, int64_t v) { Put(setter, *o.As<T>(), static_cast<V>(static_cast<uint32_t>(v))); };
     p.readOnly_ = kReadOnly<S>;
     if (def) p.default_ = PropValue(static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(*def))));
     return Add(std::move(p));
@@ -664,9 +708,7 @@ private:
         return static_cast<int64_t>(std::invoke(getter, *o.As<T>()).Bits());
       };
       if constexpr (!kReadOnly<S>)
-        p.setOrd_ = [setter](ObjRef o, int64_t v) {
-          Put(setter, *o.As<T>(), V::FromBits(static_cast<uint64_t>(v)));
-        };
+        p.setOrd_ = [setter](ObjRef o, int64_t v) { Put(setter, *o.As<T>(), V::FromBits(static_cast<uint64_t>(v))); };
     } else {
       static_assert(std::is_integral_v<V> && std::is_unsigned_v<V>, "Set() needs a TSet or an unsigned mask");
       p.getOrd_ = [getter](ObjRef o) -> int64_t { return static_cast<int64_t>(std::invoke(getter, *o.As<T>())); };

@@ -92,9 +92,13 @@ class TControlCanvas;
 struct ControlsImpl;
 
 // Misuse of components: a duplicate or malformed name, an index outside a list.
-class EComponentError : public Exception { using Exception::Exception; };
+class EComponentError : public Exception {
+  using Exception::Exception;
+};
 // An operation the control's state does not allow (focusing a hidden control).
-class EInvalidOperation : public Exception { using Exception::Exception; };
+class EInvalidOperation : public Exception {
+  using Exception::Exception;
+};
 
 // ============================================================ components
 
@@ -170,8 +174,8 @@ private:
 // Cursor numbers of the TCursor properties; Screen.Cursors maps them to
 // cursor handles. Positive numbers are free for the application's own.
 using TCursor = int16_t;
-constexpr TCursor crDefault = 0;     // the parent's cursor, or the arrow
-constexpr TCursor crNone = -1;       // no cursor shown
+constexpr TCursor crDefault = 0;  // the parent's cursor, or the arrow
+constexpr TCursor crNone = -1;    // no cursor shown
 constexpr TCursor crArrow = -2;
 constexpr TCursor crCross = -3;
 constexpr TCursor crIBeam = -4;
@@ -264,11 +268,11 @@ enum TControlStyleMember {
   csAcceptsControls,  // may be the parent of other controls (a designer's rule; code may parent anything)
   csCaptureMouse,     // a press captures the mouse until the release
   csDesignInteractive,
-  csClickEvents,      // a left press and release inside is a Click
+  csClickEvents,  // a left press and release inside is a Click
   csFramed,
-  csSetCaption,       // the caption follows the name while they are equal
-  csOpaque,           // the control paints its whole area: nothing is erased beneath it
-  csDoubleClicks,     // a second press in quick succession is a WM_LBUTTONDBLCLK (else a press)
+  csSetCaption,    // the caption follows the name while they are equal
+  csOpaque,        // the control paints its whole area: nothing is erased beneath it
+  csDoubleClicks,  // a second press in quick succession is a WM_LBUTTONDBLCLK (else a press)
   csFixedWidth,
   csFixedHeight,
   csNoDesignVisible,
@@ -277,7 +281,8 @@ enum TControlStyleMember {
 };
 using TControlStyle = TSet<TControlStyleMember>;
 
-using TMouseWheelEvent = TEvent<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
+using TMouseWheelEvent =
+    TEvent<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
 
 // The base of all controls. Coordinates: Left and Top are in the parent's
 // client area; a control has no frame, so its client area is (0, 0, Width,
@@ -356,7 +361,9 @@ public:
   void SetParentColor(bool value);
   // The control's own font; changing it turns ParentFont off and sends CM_FONTCHANGED.
   TFont* Font() const { return FFont.get(); }
-  void SetFont(const TFont* value) { if (value) FFont->Assign(*value); }
+  void SetFont(const TFont* value) {
+    if (value) FFont->Assign(*value);
+  }
   bool ParentFont() const { return FParentFont; }
   void SetParentFont(bool value);
   TCursor Cursor() const { return FCursor; }
@@ -519,10 +526,10 @@ private:
   void Track();
   void MoveWindowDc();
   TControl* FControl;
-  HDC FCurrent = nullptr;       // the handle the canvas draws with now
-  HDC FWindowDc = nullptr;      // our own, outside painting
-  TForm* FWindowForm = nullptr; // whose surface FWindowDc draws on
-  TPoint FWindowOrigin;         // where FWindowDc's origin was put
+  HDC FCurrent = nullptr;        // the handle the canvas draws with now
+  HDC FWindowDc = nullptr;       // our own, outside painting
+  TForm* FWindowForm = nullptr;  // whose surface FWindowDc draws on
+  TPoint FWindowOrigin;          // where FWindowDc's origin was put
   std::vector<HDC> FPaintStack;
 };
 
@@ -619,7 +626,7 @@ private:
   std::vector<TControl*> FGraphicChildren;
   std::vector<TWinControl*> FWinChildren;
   std::vector<TWinControl*> FTabList;
-  std::vector<TRect> FUpdateRects;                // client coordinates
+  std::vector<TRect> FUpdateRects;                   // client coordinates
   const std::vector<TRect>* FPaintRegion = nullptr;  // form coordinates, while painting
   WindowHandle* FHandle = nullptr;
   bool FTabStop = false;

@@ -21,36 +21,86 @@ using HPALETTE = GdiObject*;
 using HDC = DeviceContext*;
 using HWND = WindowHandle*;
 
-struct SIZE { LONG cx = 0, cy = 0; };
-struct XFORM { float eM11 = 1, eM12 = 0, eM21 = 0, eM22 = 1, eDx = 0, eDy = 0; };
+struct SIZE {
+  LONG cx = 0, cy = 0;
+};
+struct XFORM {
+  float eM11 = 1, eM12 = 0, eM21 = 0, eM22 = 1, eDx = 0, eDy = 0;
+};
 
 // Raster operations of BitBlt: bitwise on pixel values.
 enum : DWORD {
-  SRCCOPY = 0x00CC0020, SRCPAINT = 0x00EE0086, SRCAND = 0x008800C6, SRCINVERT = 0x00660046,
-  SRCERASE = 0x00440328, NOTSRCCOPY = 0x00330008, NOTSRCERASE = 0x001100A6, MERGECOPY = 0x00C000CA,
-  MERGEPAINT = 0x00BB0226, PATCOPY = 0x00F00021, PATPAINT = 0x00FB0A09, PATINVERT = 0x005A0049,
-  DSTINVERT = 0x00550009, BLACKNESS = 0x00000042, WHITENESS = 0x00FF0062
+  SRCCOPY = 0x00CC0020,
+  SRCPAINT = 0x00EE0086,
+  SRCAND = 0x008800C6,
+  SRCINVERT = 0x00660046,
+  SRCERASE = 0x00440328,
+  NOTSRCCOPY = 0x00330008,
+  NOTSRCERASE = 0x001100A6,
+  MERGECOPY = 0x00C000CA,
+  MERGEPAINT = 0x00BB0226,
+  PATCOPY = 0x00F00021,
+  PATPAINT = 0x00FB0A09,
+  PATINVERT = 0x005A0049,
+  DSTINVERT = 0x00550009,
+  BLACKNESS = 0x00000042,
+  WHITENESS = 0x00FF0062
 };
 
 // Binary raster operations of pens (SetROP2).
 enum : int {
-  R2_BLACK = 1, R2_NOTMERGEPEN = 2, R2_MASKNOTPEN = 3, R2_NOTCOPYPEN = 4, R2_MASKPENNOT = 5, R2_NOT = 6,
-  R2_XORPEN = 7, R2_NOTMASKPEN = 8, R2_MASKPEN = 9, R2_NOTXORPEN = 10, R2_NOP = 11, R2_MERGENOTPEN = 12,
-  R2_COPYPEN = 13, R2_MERGEPENNOT = 14, R2_MERGEPEN = 15, R2_WHITE = 16
+  R2_BLACK = 1,
+  R2_NOTMERGEPEN = 2,
+  R2_MASKNOTPEN = 3,
+  R2_NOTCOPYPEN = 4,
+  R2_MASKPENNOT = 5,
+  R2_NOT = 6,
+  R2_XORPEN = 7,
+  R2_NOTMASKPEN = 8,
+  R2_MASKPEN = 9,
+  R2_NOTXORPEN = 10,
+  R2_NOP = 11,
+  R2_MERGENOTPEN = 12,
+  R2_COPYPEN = 13,
+  R2_MERGEPENNOT = 14,
+  R2_MERGEPEN = 15,
+  R2_WHITE = 16
 };
 
 // Pen styles.
 enum : DWORD {
-  PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5, PS_INSIDEFRAME = 6,
+  PS_SOLID = 0,
+  PS_DASH = 1,
+  PS_DOT = 2,
+  PS_DASHDOT = 3,
+  PS_DASHDOTDOT = 4,
+  PS_NULL = 5,
+  PS_INSIDEFRAME = 6,
   PS_STYLE_MASK = 0x0F,
-  PS_ENDCAP_ROUND = 0x000, PS_ENDCAP_SQUARE = 0x100, PS_ENDCAP_FLAT = 0x200, PS_ENDCAP_MASK = 0xF00,
-  PS_JOIN_ROUND = 0x0000, PS_JOIN_BEVEL = 0x1000, PS_JOIN_MITER = 0x2000, PS_JOIN_MASK = 0xF000,
-  PS_COSMETIC = 0x00000, PS_GEOMETRIC = 0x10000, PS_TYPE_MASK = 0xF0000
+  PS_ENDCAP_ROUND = 0x000,
+  PS_ENDCAP_SQUARE = 0x100,
+  PS_ENDCAP_FLAT = 0x200,
+  PS_ENDCAP_MASK = 0xF00,
+  PS_JOIN_ROUND = 0x0000,
+  PS_JOIN_BEVEL = 0x1000,
+  PS_JOIN_MITER = 0x2000,
+  PS_JOIN_MASK = 0xF000,
+  PS_COSMETIC = 0x00000,
+  PS_GEOMETRIC = 0x10000,
+  PS_TYPE_MASK = 0xF0000
 };
 
 enum : UINT { BS_SOLID = 0, BS_NULL = 1, BS_HOLLOW = 1 };
-struct LOGBRUSH { UINT lbStyle = BS_SOLID; COLORREF lbColor = 0; uintptr_t lbHatch = 0; };
-struct LOGPEN { UINT lopnStyle = PS_SOLID; POINT lopnWidth; COLORREF lopnColor = 0; };
+struct LOGBRUSH {
+  UINT lbStyle = BS_SOLID;
+  COLORREF lbColor = 0;
+  uintptr_t lbHatch = 0;
+};
+struct LOGPEN {
+  UINT lopnStyle = PS_SOLID;
+  POINT lopnWidth;
+  COLORREF lopnColor = 0;
+};
 
 constexpr int LF_FACESIZE = 32;
 struct LOGFONTA {
@@ -80,8 +130,17 @@ struct TEXTMETRICA {
 
 // GetDeviceCaps indices. The screen is 96 pixels per inch.
 enum : int {
-  HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8, VERTRES = 10, BITSPIXEL = 12, PLANES = 14,
-  NUMCOLORS = 24, RASTERCAPS = 38, LOGPIXELSX = 88, LOGPIXELSY = 90, SIZEPALETTE = 104
+  HORZSIZE = 4,
+  VERTSIZE = 6,
+  HORZRES = 8,
+  VERTRES = 10,
+  BITSPIXEL = 12,
+  PLANES = 14,
+  NUMCOLORS = 24,
+  RASTERCAPS = 38,
+  LOGPIXELSX = 88,
+  LOGPIXELSY = 90,
+  SIZEPALETTE = 104
 };
 constexpr int kScreenWidth = 1920, kScreenHeight = 1080, kScreenPixelsPerInch = 96;
 
@@ -90,14 +149,31 @@ enum : int { GM_COMPATIBLE = 1, GM_ADVANCED = 2 };
 enum : DWORD { MWT_IDENTITY = 1, MWT_LEFTMULTIPLY = 2, MWT_RIGHTMULTIPLY = 3 };
 enum : int { ALTERNATE = 1, WINDING = 2 };
 enum : UINT { FLOODFILLBORDER = 0, FLOODFILLSURFACE = 1 };
-enum : int { WHITE_BRUSH = 0, BLACK_BRUSH = 4, NULL_BRUSH = 5, WHITE_PEN = 6, BLACK_PEN = 7, NULL_PEN = 8,
-             SYSTEM_FONT = 13, DEFAULT_GUI_FONT = 17 };
+enum : int {
+  WHITE_BRUSH = 0,
+  BLACK_BRUSH = 4,
+  NULL_BRUSH = 5,
+  WHITE_PEN = 6,
+  BLACK_PEN = 7,
+  NULL_PEN = 8,
+  SYSTEM_FONT = 13,
+  DEFAULT_GUI_FONT = 17
+};
 
 // DrawTextA format flags.
 enum : UINT {
-  DT_TOP = 0x0, DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4, DT_BOTTOM = 0x8,
-  DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20, DT_EXPANDTABS = 0x40, DT_NOCLIP = 0x100,
-  DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800
+  DT_TOP = 0x0,
+  DT_LEFT = 0x0,
+  DT_CENTER = 0x1,
+  DT_RIGHT = 0x2,
+  DT_VCENTER = 0x4,
+  DT_BOTTOM = 0x8,
+  DT_WORDBREAK = 0x10,
+  DT_SINGLELINE = 0x20,
+  DT_EXPANDTABS = 0x40,
+  DT_NOCLIP = 0x100,
+  DT_CALCRECT = 0x400,
+  DT_NOPREFIX = 0x800
 };
 
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
@@ -121,8 +197,8 @@ int ReleaseDC(HWND window, HDC dc);
 HDC CreateCompatibleDC(HDC dc);  // a memory DC holding a 1 x 1 bitmap until one is selected
 BOOL DeleteDC(HDC dc);
 int GetDeviceCaps(HDC dc, int index);
-int SaveDC(HDC dc);                // returns the new save level
-BOOL RestoreDC(HDC dc, int level); // negative: relative to the current level
+int SaveDC(HDC dc);                 // returns the new save level
+BOOL RestoreDC(HDC dc, int level);  // negative: relative to the current level
 int SetGraphicsMode(HDC dc, int mode);
 int GetGraphicsMode(HDC dc);
 BOOL SetWorldTransform(HDC dc, const XFORM* xform);

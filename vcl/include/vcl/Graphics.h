@@ -11,34 +11,61 @@
 #include <string>
 #include <vector>
 
+#include "rtl/Modules.h"
 #include "rtl/Sets.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Gdi.h"
-#include "rtl/Modules.h"
 #include "vcl/Types.h"
 
 class TCanvas;
 class TBitmap;
 
 // Raised when a canvas has no drawing surface or a graphic cannot be read.
-class EInvalidGraphic : public Exception { using Exception::Exception; };
-class EInvalidGraphicOperation : public Exception { using Exception::Exception; };
-class EOutOfResources : public Exception { using Exception::Exception; };
+class EInvalidGraphic : public Exception {
+  using Exception::Exception;
+};
+class EInvalidGraphicOperation : public Exception {
+  using Exception::Exception;
+};
+class EOutOfResources : public Exception {
+  using Exception::Exception;
+};
 // Raised when a module has no resource of the name asked for.
-class EResNotFound : public Exception { using Exception::Exception; };
+class EResNotFound : public Exception {
+  using Exception::Exception;
+};
 
 // Base of TPen, TBrush and TFont: calls OnChange after every change.
 class TGraphicsObject {
 public:
   virtual ~TGraphicsObject() = default;
   std::function<void(TGraphicsObject*)> OnChange;
+
 protected:
-  void Changed() { if (OnChange) OnChange(this); }
+  void Changed() {
+    if (OnChange) OnChange(this);
+  }
 };
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
-enum TPenMode { pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
-                pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor };
+enum TPenMode {
+  pmBlack,
+  pmWhite,
+  pmNop,
+  pmNot,
+  pmCopy,
+  pmNotCopy,
+  pmMergePenNot,
+  pmMaskPenNot,
+  pmMergeNotPen,
+  pmMaskNotPen,
+  pmMerge,
+  pmNotMerge,
+  pmMask,
+  pmNotMask,
+  pmXor,
+  pmNotXor
+};
 
 class TPen : public TGraphicsObject {
 public:
@@ -144,8 +171,8 @@ using TCopyMode = int32_t;
 constexpr TCopyMode cmBlackness = BLACKNESS, cmDstInvert = DSTINVERT, cmMergeCopy = MERGECOPY,
                     cmMergePaint = MERGEPAINT, cmNotSrcCopy = NOTSRCCOPY, cmNotSrcErase = NOTSRCERASE,
                     cmPatCopy = PATCOPY, cmPatInvert = PATINVERT, cmPatPaint = PATPAINT, cmSrcAnd = SRCAND,
-                    cmSrcCopy = SRCCOPY, cmSrcErase = SRCERASE, cmSrcInvert = SRCINVERT,
-                    cmSrcPaint = SRCPAINT, cmWhiteness = WHITENESS;
+                    cmSrcCopy = SRCCOPY, cmSrcErase = SRCERASE, cmSrcInvert = SRCINVERT, cmSrcPaint = SRCPAINT,
+                    cmWhiteness = WHITENESS;
 
 enum TFillStyle { fsSurface, fsBorder };
 
@@ -202,8 +229,8 @@ public:
   TColor Pixel(int x, int y);  // -1 (clNone-like) outside the surface
   void SetPixel(int x, int y, TColor color);
 
-  void Draw(int x, int y, TBitmap* bitmap);  // honours the bitmap's transparency
-  void StretchDraw(const TRect& dest, TBitmap* bitmap);  // nearest neighbour
+  void Draw(int x, int y, TBitmap* bitmap);                                    // honours the bitmap's transparency
+  void StretchDraw(const TRect& dest, TBitmap* bitmap);                        // nearest neighbour
   void CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect);  // with CopyMode
 
   std::function<void()> OnChange;  // after drawing (bitmaps use it to drop cached state)
@@ -216,7 +243,9 @@ protected:
   void SelectPen();
   void SelectBrush();
   void SelectFont();
-  void Changed() { if (OnChange) OnChange(); }
+  void Changed() {
+    if (OnChange) OnChange();
+  }
 
 private:
   HDC FHandle = nullptr;
@@ -244,13 +273,13 @@ public:
 
   int Width() const;
   int Height() const;
-  void SetWidth(int value);   // negative values become 0
+  void SetWidth(int value);  // negative values become 0
   void SetHeight(int value);
   void SetSize(int width, int height);
   TPixelFormat PixelFormat() const { return FPixelFormat; }
   void SetPixelFormat(TPixelFormat value);  // converts the pixels
-  int BytesPerPixel() const;  // 3 or 4
-  int Stride() const;         // bytes from one row to the next
+  int BytesPerPixel() const;                // 3 or 4
+  int Stride() const;                       // bytes from one row to the next
   // The address of the first byte of row `row`; raises EInvalidGraphicOperation
   // for a row outside 0 .. Height - 1.
   void* ScanLine(int row);
@@ -280,9 +309,9 @@ public:
   // with the reason on a file that is not a BMP this platform reads.
   void LoadFromFile(const std::string& path);
   void LoadFromMemory(const uint8_t* data, size_t size);
-  void SaveToFile(const std::string& path) const;   // at PixelFormat's depth
+  void SaveToFile(const std::string& path) const;  // at PixelFormat's depth
   std::vector<uint8_t> SaveToMemory() const;
-  void SaveToPNG(const std::string& path) const;     // raises EInvalidGraphic on failure
+  void SaveToPNG(const std::string& path) const;  // raises EInvalidGraphic on failure
 
   TColor GetPixelColor(int x, int y) const;  // direct colour; clNone outside
   std::function<void()> OnChange;

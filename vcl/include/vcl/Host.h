@@ -22,7 +22,7 @@
 #include "vcl/Forms.h"
 
 class THost {
-  friend class TForm;  // a form going away leaves its host
+  friend class TForm;        // a form going away leaves its host
   friend class TWindowHost;  // delivers the double clicks its window system detects
 
 public:
@@ -45,7 +45,10 @@ public:
   virtual void PollInput() {}
   // After a paint cycle: `changed` is the area of the form's surface that
   // was painted (form coordinates).
-  virtual void Present(TForm* form, const TRect& changed) { (void)form; (void)changed; }
+  virtual void Present(TForm* form, const TRect& changed) {
+    (void)form;
+    (void)changed;
+  }
   // The cursor to show changed (null: none).
   virtual void CursorChanged(HCURSOR cursor) { (void)cursor; }
 

@@ -23,7 +23,9 @@ public:
 };
 
 // Raised for arguments a method cannot take; the message says what it expects.
-class EHostMethodError : public Exception { using Exception::Exception; };
+class EHostMethodError : public Exception {
+  using Exception::Exception;
+};
 
 // Returns the method's result as text, or nothing for a method without one.
 using HostMethod =

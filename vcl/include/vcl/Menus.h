@@ -15,7 +15,9 @@ public:
 
   // The captions of the items, top first.
   TStringList* Items() { return &FItems; }
-  void SetItems(const TStringList* value) { if (value) FItems.Assign(*value); }
+  void SetItems(const TStringList* value) {
+    if (value) FItems.Assign(*value);
+  }
   // Whether a right-button release pops the menu up.
   bool AutoPopup() const { return FAutoPopup; }
   void SetAutoPopup(bool value) { FAutoPopup = value; }

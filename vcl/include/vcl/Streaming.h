@@ -29,9 +29,9 @@
 
 #include <functional>
 #include <initializer_list>
-#include <type_traits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "rtl/FormText.h"
 #include "rtl/TypInfo.h"
@@ -41,8 +41,7 @@
 // Binds the handler named in a form to an event of a component (e.g. with
 // event.BindEvent or by assigning a method); false when it knows no handler
 // of that name.
-using EventResolver =
-    std::function<bool(TComponent* component, const PropInfo& event, const std::string& handlerName)>;
+using EventResolver = std::function<bool(TComponent* component, const PropInfo& event, const std::string& handlerName)>;
 
 struct ReadFormOptions {
   TComponent* Owner = nullptr;  // the root's owner; null: the caller owns the root

@@ -42,16 +42,23 @@ HCURSOR TScreen::Cursors(TCursor index) const {
   const char* id = IDC_ARROW;
   switch (index) {
     case crNone: return nullptr;
-    case crDefault: case crArrow: case crDrag: case crMultiDrag: id = IDC_ARROW; break;
+    case crDefault:
+    case crArrow:
+    case crDrag:
+    case crMultiDrag: id = IDC_ARROW; break;
     case crCross: id = IDC_CROSS; break;
     case crIBeam: id = IDC_IBEAM; break;
     case crSizeNESW: id = IDC_SIZENESW; break;
-    case crSizeNS: case crVSplit: id = IDC_SIZENS; break;
+    case crSizeNS:
+    case crVSplit: id = IDC_SIZENS; break;
     case crSizeNWSE: id = IDC_SIZENWSE; break;
-    case crSizeWE: case crHSplit: id = IDC_SIZEWE; break;
+    case crSizeWE:
+    case crHSplit: id = IDC_SIZEWE; break;
     case crUpArrow: id = IDC_UPARROW; break;
-    case crHourGlass: case crSQLWait: id = IDC_WAIT; break;
-    case crNoDrop: case crNo: id = IDC_NO; break;
+    case crHourGlass:
+    case crSQLWait: id = IDC_WAIT; break;
+    case crNoDrop:
+    case crNo: id = IDC_NO; break;
     case crAppStart: id = IDC_APPSTARTING; break;
     case crHelp: id = IDC_HELP; break;
     case crHandPoint: id = IDC_HAND; break;

@@ -241,8 +241,7 @@ void TControl::SetName(const std::string& value) {
   // A caption that still reads as the name follows a new name (what a
   // designer shows for a new "Label1"), but not while a form is read.
   const bool follow = FControlStyle.Contains(csSetCaption) && !ComponentState().Contains(csLoading) &&
-                      FCaption == Name() &&
-                      !(Owner() && Owner()->ComponentState().Contains(csLoading));
+                      FCaption == Name() && !(Owner() && Owner()->ComponentState().Contains(csLoading));
   TComponent::SetName(value);
   if (follow) SetCaption(value);
 }
@@ -357,9 +356,7 @@ void TControl::DoMouseMessage(TMessage& m) {
   TShiftState shift = ControlsImpl::ShiftFromFlags(m.WParam);
   if (ControlsImpl::KeyboardState().Contains(ssAlt)) shift.Include(ssAlt);
   switch (m.Msg) {
-    case WM_MOUSEMOVE:
-      MouseMove(shift, x, y);
-      break;
+    case WM_MOUSEMOVE: MouseMove(shift, x, y); break;
     case WM_LBUTTONDOWN:
       if (FControlStyle.Contains(csClickEvents)) FPressed = true;
       MouseDown(mbLeft, shift, x, y);
@@ -375,29 +372,18 @@ void TControl::DoMouseMessage(TMessage& m) {
       MouseUp(mbLeft, shift, x, y);
       break;
     }
-    case WM_RBUTTONDOWN:
-      MouseDown(mbRight, shift, x, y);
-      break;
-    case WM_RBUTTONDBLCLK:
-      MouseDown(mbRight, shift + TShiftState{ssDouble}, x, y);
-      break;
+    case WM_RBUTTONDOWN: MouseDown(mbRight, shift, x, y); break;
+    case WM_RBUTTONDBLCLK: MouseDown(mbRight, shift + TShiftState{ssDouble}, x, y); break;
     case WM_RBUTTONUP: {
       MouseUp(mbRight, shift, x, y);
       const TPoint p = ClientToScreen({x, y});
       Perform(WM_CONTEXTMENU, 0, MAKELPARAM(p.X, p.Y));
       break;
     }
-    case WM_MBUTTONDOWN:
-      MouseDown(mbMiddle, shift, x, y);
-      break;
-    case WM_MBUTTONDBLCLK:
-      MouseDown(mbMiddle, shift + TShiftState{ssDouble}, x, y);
-      break;
-    case WM_MBUTTONUP:
-      MouseUp(mbMiddle, shift, x, y);
-      break;
-    default:
-      break;
+    case WM_MBUTTONDOWN: MouseDown(mbMiddle, shift, x, y); break;
+    case WM_MBUTTONDBLCLK: MouseDown(mbMiddle, shift + TShiftState{ssDouble}, x, y); break;
+    case WM_MBUTTONUP: MouseUp(mbMiddle, shift, x, y); break;
+    default: break;
   }
 }
 
@@ -412,9 +398,7 @@ void TControl::DefaultHandler(TMessage& m) {
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
-    case WM_MBUTTONDBLCLK:
-      DoMouseMessage(m);
-      break;
+    case WM_MBUTTONDBLCLK: DoMouseMessage(m); break;
     case WM_MOUSEWHEEL: {
       // LParam: the pointer in form coordinates; unhandled wheels go to the parent.
       TShiftState shift = ControlsImpl::ShiftFromFlags(LOWORD(m.WParam));
@@ -466,45 +450,24 @@ void TControl::DefaultHandler(TMessage& m) {
       m.WParam = static_cast<unsigned char>(c);
       break;
     }
-    case CM_ENTER:
-      DoEnter();
-      break;
-    case CM_EXIT:
-      DoExit();
-      break;
-    case CM_MOUSEENTER:
-      Fire(OnMouseEnter, this);
-      break;
-    case CM_MOUSELEAVE:
-      Fire(OnMouseLeave, this);
-      break;
+    case CM_ENTER: DoEnter(); break;
+    case CM_EXIT: DoExit(); break;
+    case CM_MOUSEENTER: Fire(OnMouseEnter, this); break;
+    case CM_MOUSELEAVE: Fire(OnMouseLeave, this); break;
     case CM_FONTCHANGED:
     case CM_COLORCHANGED:
-    case CM_ENABLEDCHANGED:
-      Invalidate();
-      break;
-    case CM_PARENTFONTCHANGED:
-      ApplyParentFont();
-      break;
-    case CM_PARENTCOLORCHANGED:
-      ApplyParentColor();
-      break;
-    case CM_PARENTSHOWHINTCHANGED:
-      ApplyParentShowHint();
-      break;
+    case CM_ENABLEDCHANGED: Invalidate(); break;
+    case CM_PARENTFONTCHANGED: ApplyParentFont(); break;
+    case CM_PARENTCOLORCHANGED: ApplyParentColor(); break;
+    case CM_PARENTSHOWHINTCHANGED: ApplyParentShowHint(); break;
     case CM_CURSORCHANGED:
       if (TForm* form = ControlsImpl::SurfaceForm(this); form && form->FMouseControl == this) {
         form->SendSetCursor(this);
       }
       break;
-    case WM_SIZE:
-      Resize();
-      break;
-    case WM_GETDLGCODE:
-      m.Result = 0;
-      break;
-    default:
-      break;
+    case WM_SIZE: Resize(); break;
+    case WM_GETDLGCODE: m.Result = 0; break;
+    default: break;
   }
 }
 

@@ -29,12 +29,21 @@ CursorTable& Table() {
 
 bool IsStandardId(int id) {
   switch (id) {
-    case IDC_ARROW_ID: case IDC_IBEAM_ID: case IDC_WAIT_ID: case IDC_CROSS_ID: case IDC_UPARROW_ID:
-    case IDC_SIZENWSE_ID: case IDC_SIZENESW_ID: case IDC_SIZEWE_ID: case IDC_SIZENS_ID: case IDC_SIZEALL_ID:
-    case IDC_NO_ID: case IDC_HAND_ID: case IDC_APPSTARTING_ID: case IDC_HELP_ID:
-      return true;
-    default:
-      return false;
+    case IDC_ARROW_ID:
+    case IDC_IBEAM_ID:
+    case IDC_WAIT_ID:
+    case IDC_CROSS_ID:
+    case IDC_UPARROW_ID:
+    case IDC_SIZENWSE_ID:
+    case IDC_SIZENESW_ID:
+    case IDC_SIZEWE_ID:
+    case IDC_SIZENS_ID:
+    case IDC_SIZEALL_ID:
+    case IDC_NO_ID:
+    case IDC_HAND_ID:
+    case IDC_APPSTARTING_ID:
+    case IDC_HELP_ID: return true;
+    default: return false;
   }
 }
 
@@ -62,9 +71,8 @@ HCURSOR LoadCursorA(HINSTANCE module, const char* name) {
     c->shape.Width = c->shape.Height = 32;
     return Add(t, std::move(c));
   }
-  const std::string key = IS_INTRESOURCE(name)
-                              ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name))
-                              : UpperCase(name);
+  const std::string key =
+      IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name)) : UpperCase(name);
   for (auto& c : t.cursors) {
     if (c->module == module && c->key == key) return c.get();
   }
@@ -89,7 +97,8 @@ HCURSOR CreateCursorFromShape(const TCursorShape& shape) {
   std::lock_guard guard(t.lock);
   auto c = std::make_unique<CursorObject>();
   c->shape = shape;
-  if (c->shape.Pixels.size() != static_cast<size_t>(std::max(shape.Width, 0)) * static_cast<size_t>(std::max(shape.Height, 0))) {
+  if (c->shape.Pixels.size() !=
+      static_cast<size_t>(std::max(shape.Width, 0)) * static_cast<size_t>(std::max(shape.Height, 0))) {
     // A picture whose pixels do not match its size keeps only its size.
     c->shape.Pixels.clear();
   }

@@ -293,10 +293,18 @@ void TForm::HostMouse(UINT msg, int x, int y, TShiftState shift, int wheelDelta)
   TShiftStateMember member = ssLeft;
   UINT down = WM_LBUTTONDOWN;
   switch (msg) {
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK:
-      member = ssRight; down = WM_RBUTTONDOWN; break;
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK:
-      member = ssMiddle; down = WM_MBUTTONDOWN; break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+      member = ssRight;
+      down = WM_RBUTTONDOWN;
+      break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+      member = ssMiddle;
+      down = WM_MBUTTONDOWN;
+      break;
     default: break;
   }
 
@@ -326,8 +334,12 @@ void TForm::HostMouse(UINT msg, int x, int y, TShiftState shift, int wheelDelta)
       }
       break;
     }
-    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK: {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK: {
       TControl* target = FCaptureControl ? FCaptureControl : hit();
       if (!target) break;
       if (!FCaptureControl && target->ControlStyle().Contains(csCaptureMouse)) FCaptureControl = target;
@@ -337,7 +349,9 @@ void TForm::HostMouse(UINT msg, int x, int y, TShiftState shift, int wheelDelta)
       deliver(target, m, flags);
       break;
     }
-    case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP: {
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
       TControl* target = FCaptureControl ? FCaptureControl : hit();
       bool released = false;
       if (FCaptureControl) {
@@ -359,8 +373,7 @@ void TForm::HostMouse(UINT msg, int x, int y, TShiftState shift, int wheelDelta)
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -162,9 +162,7 @@ void TLabel::DefaultHandler(TMessage& m) {
       AdjustBounds();
       TGraphicControl::DefaultHandler(m);
       break;
-    default:
-      TGraphicControl::DefaultHandler(m);
-      break;
+    default: TGraphicControl::DefaultHandler(m); break;
   }
 }
 

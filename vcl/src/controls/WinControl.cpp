@@ -179,9 +179,7 @@ void TWinControl::Broadcast(TMessage& message) {
 
 // ------------------------------------------------------------------ alignment
 
-void TWinControl::SetBounds(int left, int top, int width, int height) {
-  TControl::SetBounds(left, top, width, height);
-}
+void TWinControl::SetBounds(int left, int top, int width, int height) { TControl::SetBounds(left, top, width, height); }
 
 void TWinControl::Realign() {
   if (FAligning || ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
@@ -218,11 +216,8 @@ void TWinControl::AlignControls(TRect& rect) {
           c->SetBounds(rect.Right - c->Width(), rect.Top, c->Width(), h);
           rect.Right -= c->Width();
           break;
-        case alClient:
-          c->SetBounds(rect.Left, rect.Top, w, h);
-          break;
-        case alNone:
-          break;
+        case alClient: c->SetBounds(rect.Left, rect.Top, w, h); break;
+        case alNone: break;
       }
     }
   }
@@ -235,9 +230,7 @@ void TWinControl::Loaded() {
 
 // ------------------------------------------------------------------ focus
 
-bool TWinControl::CanFocus() const {
-  return ControlsImpl::SurfaceForm(this) != nullptr && Showing() && EnabledChain();
-}
+bool TWinControl::CanFocus() const { return ControlsImpl::SurfaceForm(this) != nullptr && Showing() && EnabledChain(); }
 
 bool TWinControl::Focused() const {
   TForm* form = ControlsImpl::SurfaceForm(this);
@@ -381,8 +374,6 @@ void TWinControl::DefaultHandler(TMessage& m) {
       Broadcast(notify);
       break;
     }
-    default:
-      TControl::DefaultHandler(m);
-      break;
+    default: TControl::DefaultHandler(m); break;
   }
 }

@@ -95,12 +95,12 @@ void KeyRow(uint8_t* d, const uint8_t* s, int n, uint32_t, uint32_t key) {
 
 // The named operations, written out so that the compiler sees plain
 // bitwise loops; Generic evaluates any index.
-#define ZD_ROP(name, expr)                                         \
-  struct name {                                                    \
+#define ZD_ROP(name, expr)                                                \
+  struct name {                                                           \
     static uint32_t F(uint32_t d, uint32_t s, uint32_t p, uint32_t aux) { \
-      (void)d, (void)s, (void)p, (void)aux;                        \
-      return (expr);                                               \
-    }                                                              \
+      (void)d, (void)s, (void)p, (void)aux;                               \
+      return (expr);                                                      \
+    }                                                                     \
   }
 ZD_ROP(OpBlackness, 0u);
 ZD_ROP(OpWhiteness, kRgb);
@@ -109,12 +109,12 @@ ZD_ROP(OpPatCopy, p);
 ZD_ROP(OpPatInvert, p ^ d);
 ZD_ROP(OpSrcCopy, s);
 ZD_ROP(OpNotSrcCopy, ~s);
-ZD_ROP(OpSrcAnd, d & s);
+ZD_ROP(OpSrcAnd, d& s);
 ZD_ROP(OpSrcPaint, d | s);
 ZD_ROP(OpSrcInvert, d ^ s);
 ZD_ROP(OpSrcErase, s & ~d);
 ZD_ROP(OpNotSrcErase, ~(d | s));
-ZD_ROP(OpMergeCopy, p & s);
+ZD_ROP(OpMergeCopy, p& s);
 ZD_ROP(OpMergePaint, ~s | d);
 ZD_ROP(OpPatPaint, p | ~s | d);
 ZD_ROP(OpGeneric, Rop3(static_cast<uint8_t>(aux), d, s, p));
@@ -168,10 +168,10 @@ RowFn PickKey(int db, int sb) {
 
 // What to do with each row, once planned.
 struct Operation {
-  bool keyed = false;      // keyed copy instead of a raster operation
+  bool keyed = false;  // keyed copy instead of a raster operation
   uint8_t rop3 = 0;
-  uint32_t pattern = 0;    // 0x00RRGGBB
-  uint32_t key = 0;        // 0x00RRGGBB
+  uint32_t pattern = 0;  // 0x00RRGGBB
+  uint32_t key = 0;      // 0x00RRGGBB
   bool needsSource = true;
 };
 
@@ -242,8 +242,8 @@ void RunDirect(GdiBitmap& dst, int x0, int y0, int x1, int y1, const GdiBitmap* 
 }
 
 // Plans and runs a same-size transfer in logical coordinates.
-BOOL Direct(DeviceContext& dst, int64_t x, int64_t y, int64_t w, int64_t h, DeviceContext* src, int64_t sx,
-            int64_t sy, const Operation& op) {
+BOOL Direct(DeviceContext& dst, int64_t x, int64_t y, int64_t w, int64_t h, DeviceContext* src, int64_t sx, int64_t sy,
+            const Operation& op) {
   const TRect clip = dst.DeviceClip();
   const int64_t dx0 = x + dst.Dx(), dy0 = y + dst.Dy();
   Span64 xs{dx0, dx0 + w}, ys{dy0, dy0 + h};
@@ -414,8 +414,7 @@ BOOL TransparentCopy(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int
   return Direct(*dst, x, y, w, h, src, sx, sy, op);
 }
 
-BOOL TransparentStretch(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int sw, int sh,
-                        COLORREF key) {
+BOOL TransparentStretch(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int sw, int sh, COLORREF key) {
   DeviceContext* dst = ToDc(hdst);
   DeviceContext* src = ToDc(hsrc);
   if (!dst || !src) return FALSE;

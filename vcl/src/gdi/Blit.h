@@ -25,8 +25,7 @@ BOOL TransparentCopy(HDC dst, int x, int y, int w, int h, HDC src, int sx, int s
 // The same with nearest-neighbour scaling of the sw x sh source block onto
 // the w x h destination block, sampling at pixel centres. Negative extents
 // mirror as in StretchBlt.
-BOOL TransparentStretch(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
-                        COLORREF key);
+BOOL TransparentStretch(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, COLORREF key);
 
 // The ternary raster operation with index `rop3` (bits 16..23 of a ROP code)
 // applied bitwise to destination d, source s and pattern p: bit i of the

@@ -11,8 +11,8 @@
 #include <mutex>
 #include <unordered_set>
 
-#include "gdi/GdiObjects.h"
 #include "gdi/GdiInternal.h"
+#include "gdi/GdiObjects.h"
 #include "raster/Target.h"
 
 // ---------------------------------------------------------------- bitmaps

@@ -13,16 +13,16 @@ struct GdiObject {
   explicit GdiObject(GdiKind k) : kind(k) {}
   virtual ~GdiObject() = default;
   GdiKind kind;
-  bool stock = false;       // stock objects are never deleted
-  int selectedCount = 0;    // selected into this many DCs (kept alive while > 0)
+  bool stock = false;     // stock objects are never deleted
+  int selectedCount = 0;  // selected into this many DCs (kept alive while > 0)
   bool deletePending = false;
 };
 
 struct GdiPen : GdiObject {
   GdiPen() : GdiObject(GdiKind::Pen) {}
-  DWORD style = PS_SOLID;   // PS_* style | end cap | join | type
+  DWORD style = PS_SOLID;  // PS_* style | end cap | join | type
   int width = 1;
-  COLORREF color = 0;       // low 24 bits drawn as they stand
+  COLORREF color = 0;         // low 24 bits drawn as they stand
   std::vector<DWORD> dashes;  // user style entries (unused by the rasteriser so far)
   DWORD LineStyle() const { return style & PS_STYLE_MASK; }
   DWORD EndCap() const { return style & PS_ENDCAP_MASK; }
@@ -64,16 +64,10 @@ struct GdiBitmap : GdiObject {
   void SetPixelValue(int x, int y, uint32_t value);
 };
 
-static inline int StrideFor(int width, int bytesPerPixel) {
-  return ((width * bytesPerPixel) + 3) & ~3;
-}
+static inline int StrideFor(int width, int bytesPerPixel) { return ((width * bytesPerPixel) + 3) & ~3; }
 // COLORREF (0x00BBGGRR) <-> pixel value (0x00RRGGBB, blue in the low memory byte).
-static inline uint32_t ColorRefToPixel(COLORREF c) {
-  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-static inline COLORREF PixelToColorRef(uint32_t p) {
-  return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
-}
+static inline uint32_t ColorRefToPixel(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+static inline COLORREF PixelToColorRef(uint32_t p) { return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF); }
 
 struct DcState {
   HGDIOBJ pen = nullptr;
@@ -88,13 +82,13 @@ struct DcState {
   XFORM world;
   POINT viewportOrg;
   POINT windowOrg;
-  POINT penPos;          // logical
+  POINT penPos;  // logical
   bool hasClip = false;
-  TRect clip;            // device coordinates, when hasClip
+  TRect clip;  // device coordinates, when hasClip
 };
 
 struct DeviceContext {
-  GdiBitmap* surface = nullptr;   // the selected bitmap (never null for a valid DC)
+  GdiBitmap* surface = nullptr;          // the selected bitmap (never null for a valid DC)
   std::unique_ptr<GdiBitmap> ownBitmap;  // the 1 x 1 default bitmap of a memory DC
   bool isScreen = false;
   // The area a control may draw in, in device coordinates (set by the
@@ -109,7 +103,9 @@ struct DeviceContext {
   int Dy() const { return Translation(s.viewportOrg.Y, s.windowOrg.Y); }
   static int Translation(int viewport, int window) {
     const int64_t d = static_cast<int64_t>(viewport) - window;
-    return static_cast<int>(d < -(int64_t{1} << 30) ? -(int64_t{1} << 30) : d > (int64_t{1} << 30) ? (int64_t{1} << 30) : d);
+    return static_cast<int>(d < -(int64_t{1} << 30)  ? -(int64_t{1} << 30)
+                            : d > (int64_t{1} << 30) ? (int64_t{1} << 30)
+                                                     : d);
   }
   // The device rectangle that drawing may touch: surface ∩ base clip ∩ user clip.
   TRect DeviceClip() const;

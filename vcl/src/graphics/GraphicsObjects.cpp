@@ -94,10 +94,10 @@ void TPen::Assign(const TPen& source) {
 }
 
 int TPen::Rop2() const {
-  static constexpr int kRop2[] = {R2_BLACK,       R2_WHITE,       R2_NOP,       R2_NOT,         R2_COPYPEN,
-                                  R2_NOTCOPYPEN,  R2_MERGEPENNOT, R2_MASKPENNOT, R2_MERGENOTPEN, R2_MASKNOTPEN,
-                                  R2_MERGEPEN,    R2_NOTMERGEPEN, R2_MASKPEN,   R2_NOTMASKPEN,  R2_XORPEN,
-                                  R2_NOTXORPEN};
+  static constexpr int kRop2[] = {R2_BLACK,       R2_WHITE,      R2_NOP,         R2_NOT,
+                                  R2_COPYPEN,     R2_NOTCOPYPEN, R2_MERGEPENNOT, R2_MASKPENNOT,
+                                  R2_MERGENOTPEN, R2_MASKNOTPEN, R2_MERGEPEN,    R2_NOTMERGEPEN,
+                                  R2_MASKPEN,     R2_NOTMASKPEN, R2_XORPEN,      R2_NOTXORPEN};
   return kRop2[FMode];
 }
 
@@ -236,6 +236,6 @@ void TFont::Assign(const TFont& source) {
 }
 
 bool TFont::SameAs(const TFont& o) const {
-  return FName == o.FName && FHeight == o.FHeight && FColor == o.FColor && FStyle == o.FStyle &&
-         FPitch == o.FPitch && FCharset == o.FCharset && FPixelsPerInch == o.FPixelsPerInch;
+  return FName == o.FName && FHeight == o.FHeight && FColor == o.FColor && FStyle == o.FStyle && FPitch == o.FPitch &&
+         FCharset == o.FCharset && FPixelsPerInch == o.FPixelsPerInch;
 }

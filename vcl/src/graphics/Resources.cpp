@@ -49,8 +49,12 @@ void TBitmap::LoadFromResourceName(HINSTANCE module, const std::string& name) {
   int depth = 0;
   std::unique_ptr<GdiBitmap> bmp = DecodeResource(module, name.c_str(), &depth);
   if (!bmp) throw EResNotFound("Resource " + name + " not found");
-  const TPixelFormat format = depth == 24 ? pf24bit : depth == 32 ? pf32bit : depth == 8 ? pf8bit
-                              : depth == 4 ? pf4bit : depth == 1 ? pf1bit : pfDevice;
+  const TPixelFormat format = depth == 24   ? pf24bit
+                              : depth == 32 ? pf32bit
+                              : depth == 8  ? pf8bit
+                              : depth == 4  ? pf4bit
+                              : depth == 1  ? pf1bit
+                                            : pfDevice;
   SetHandle(AdoptBitmap(std::move(bmp)));
   SetPixelFormat(format);
 }

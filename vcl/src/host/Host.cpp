@@ -1,9 +1,9 @@
 // THost: what every host does alike: the form it shows, the paint cycle,
 // and input calls turned into messages to the form.
 
-#include <cctype>
-
 #include "vcl/Host.h"
+
+#include <cctype>
 
 THost::THost() = default;
 

@@ -106,8 +106,8 @@ struct TWindowHost::Impl {
     if (!r.IsEmpty()) {
       const int bpp = bitmap->BytesPerPixel();
       auto* first = static_cast<uint8_t*>(bitmap->ScanLine(r.Top)) + static_cast<ptrdiff_t>(r.Left) * bpp;
-      SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(first, r.Width(), r.Height(), bpp * 8,
-                                                               bitmap->Stride(), bpp == 3 ? kFormat24 : kFormat32);
+      SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(first, r.Width(), r.Height(), bpp * 8, bitmap->Stride(),
+                                                               bpp == 3 ? kFormat24 : kFormat32);
       if (!source) return;
       SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
       SDL_Rect place{r.Left, r.Top, r.Width(), r.Height()};
@@ -212,9 +212,7 @@ void TWindowHost::Impl::Dispatch(const SDL_Event& ev) {
     return;
   }
   switch (ev.type) {
-    case SDL_QUIT:
-      Application.Terminate();
-      break;
+    case SDL_QUIT: Application.Terminate(); break;
     case SDL_WINDOWEVENT:
       if (!Ours(ev.window.windowID)) break;
       switch (ev.window.event) {
@@ -291,8 +289,7 @@ void TWindowHost::Impl::Dispatch(const SDL_Event& ev) {
       if (!Ours(ev.text.windowID)) break;
       for (char c : sdl_host::Latin1FromUtf8(ev.text.text)) host.Char(c);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

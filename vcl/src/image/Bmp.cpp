@@ -107,7 +107,11 @@ Header ReadHeader(const Reader& r) {
 
 void CheckFormat(const Header& h) {
   switch (h.bpp) {
-    case 1: case 4: case 8: case 24: case 32: break;
+    case 1:
+    case 4:
+    case 8:
+    case 24:
+    case 32: break;
     case 16: Fail("16-bit files are not supported");
     default: Fail("unsupported bit depth " + std::to_string(h.bpp));
   }
@@ -187,9 +191,7 @@ void DecodePlain(const Reader& r, const Header& h, const Palette& pal, size_t of
       case 8:
         for (int x = 0; x < w; ++x) PutPixel(out, x, y, pal.colors[s[x]]);
         break;
-      case 24:
-        std::memcpy(d, s, static_cast<size_t>(w) * 3);
-        break;
+      case 24: std::memcpy(d, s, static_cast<size_t>(w) * 3); break;
       case 32:
         for (int x = 0; x < w; ++x) {
           d[4 * x] = s[4 * x];
@@ -279,8 +281,8 @@ DecodedBmp DecodeBmp(const uint8_t* data, size_t size, int64_t maxPixels) {
   }
   if (offset < h.paletteOffset) Fail("pixel data offset " + std::to_string(offset) + " lies inside the headers");
   if (offset > size) {
-    Fail("pixel data offset " + std::to_string(offset) + " lies beyond the end of the file (" +
-         std::to_string(size) + " bytes)");
+    Fail("pixel data offset " + std::to_string(offset) + " lies beyond the end of the file (" + std::to_string(size) +
+         " bytes)");
   }
   Palette pal;
   if (h.bpp <= 8) pal = ReadPalette(r, h, offset);
@@ -354,7 +356,7 @@ std::vector<uint8_t> EncodeBmp(const GdiBitmap& bmp, int bitsPerPixel) {
   Put32(out, kInfoHeaderSize);
   Put32(out, static_cast<uint32_t>(w));
   Put32(out, static_cast<uint32_t>(h));  // positive: bottom-up rows
-  Put16(out, 1);                          // planes
+  Put16(out, 1);                         // planes
   Put16(out, static_cast<uint32_t>(bpp));
   Put32(out, BI_RGB);
   Put32(out, static_cast<uint32_t>(imageBytes));

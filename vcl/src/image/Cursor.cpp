@@ -81,7 +81,8 @@ IconImage DecodeImage(const uint8_t* data, size_t size, uint64_t offset, uint64_
   if (PaletteDepth(bpp)) {
     const uint64_t full = uint64_t{1} << bpp;
     colors = colorsUsed == 0 ? full : colorsUsed;
-    if (colors > full) Fail(which + std::to_string(colorsUsed) + " palette colours at " + std::to_string(bpp) + " bits");
+    if (colors > full)
+      Fail(which + std::to_string(colorsUsed) + " palette colours at " + std::to_string(bpp) + " bits");
   } else if (colorsUsed > 256) {
     Fail(which + std::to_string(colorsUsed) + " colours in the optional colour table");
   } else {

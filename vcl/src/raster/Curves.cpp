@@ -457,7 +457,8 @@ bool DrawBoxCurve(const Painter& p, const PenShape& pen, Box box, bool limitBox,
 }  // namespace
 
 bool DrawEllipse(const Painter& p, const PenShape& pen, Box box) {
-  return DrawBoxCurve<EllipseSet>(p, pen, box, true, [](i64 l, i64 t, i64 r, i64 b, i64) { return EllipseSet(l, t, r, b); });
+  return DrawBoxCurve<EllipseSet>(p, pen, box, true,
+                                  [](i64 l, i64 t, i64 r, i64 b, i64) { return EllipseSet(l, t, r, b); });
 }
 
 bool DrawRoundRect(const Painter& p, const PenShape& pen, Box box, i64 cornerW, i64 cornerH) {
@@ -517,15 +518,23 @@ bool DrawArc(const Painter& p, const PenShape& pen, ArcKind kind, Box box, Pt st
     sector.r1y = sy - cy;
     sector.r2x = ex - cx;
     sector.r2y = ey - cy;
-    if (sector.r1x == 0 && sector.r1y == 0) { sector.r1x = r1x; sector.r1y = r1y; }
-    if (sector.r2x == 0 && sector.r2y == 0) { sector.r2x = r2x; sector.r2y = r2y; }
+    if (sector.r1x == 0 && sector.r1y == 0) {
+      sector.r1x = r1x;
+      sector.r1y = r1y;
+    }
+    if (sector.r2x == 0 && sector.r2y == 0) {
+      sector.r2x = r2x;
+      sector.r2y = r2y;
+    }
     if (sweep == Sweep::Small) {
       sector.mode = Sector::Mode::Intersect;
     } else if (sweep == Sweep::Large) {
       sector.mode = Sector::Mode::Union;
     } else {
       const Sweep s2 = ClassifySweep(sector.r1x, sector.r1y, sector.r2x, sector.r2y);
-      sector.mode = s2 == Sweep::Small ? Sector::Mode::Intersect : s2 == Sweep::Large ? Sector::Mode::Union : Sector::Mode::Half;
+      sector.mode = s2 == Sweep::Small   ? Sector::Mode::Intersect
+                    : s2 == Sweep::Large ? Sector::Mode::Union
+                                         : Sector::Mode::Half;
     }
     job.curveSector = &sector;
     auto thinPiece = [&](Pt a, Pt b) {
@@ -570,7 +579,9 @@ bool DrawArc(const Painter& p, const PenShape& pen, ArcKind kind, Box box, Pt st
   sector.r1y = r1y;
   sector.r2x = r2x;
   sector.r2y = r2y;
-  sector.mode = sweep == Sweep::Small ? Sector::Mode::Intersect : sweep == Sweep::Large ? Sector::Mode::Union : Sector::Mode::Half;
+  sector.mode = sweep == Sweep::Small   ? Sector::Mode::Intersect
+                : sweep == Sweep::Large ? Sector::Mode::Union
+                                        : Sector::Mode::Half;
   job.curveSector = &sector;
   // The pen's centre ellipse and the end points on it.
   const i64 a2 = (box.r - box.l) + 2 * k - w, b2 = (box.b - box.t) + 2 * k - w;

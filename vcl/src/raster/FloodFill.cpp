@@ -13,9 +13,17 @@ bool FloodFill(GdiBitmap& bitmap, const TRect& clip, Pt seed, uint32_t pixel, bo
   if (seed.x < clip.Left || seed.x >= clip.Right || seed.y < clip.Top || seed.y >= clip.Bottom) return false;
   const int w = clip.Width(), h = clip.Height();
   std::vector<uint64_t> seen((static_cast<size_t>(w) * static_cast<size_t>(h) + 63) / 64, 0);
-  auto index = [&](int x, int y) { return static_cast<size_t>(y - clip.Top) * static_cast<size_t>(w) + static_cast<size_t>(x - clip.Left); };
-  auto visited = [&](int x, int y) { const size_t i = index(x, y); return (seen[i >> 6] >> (i & 63)) & 1; };
-  auto mark = [&](int x, int y) { const size_t i = index(x, y); seen[i >> 6] |= uint64_t{1} << (i & 63); };
+  auto index = [&](int x, int y) {
+    return static_cast<size_t>(y - clip.Top) * static_cast<size_t>(w) + static_cast<size_t>(x - clip.Left);
+  };
+  auto visited = [&](int x, int y) {
+    const size_t i = index(x, y);
+    return (seen[i >> 6] >> (i & 63)) & 1;
+  };
+  auto mark = [&](int x, int y) {
+    const size_t i = index(x, y);
+    seen[i >> 6] |= uint64_t{1} << (i & 63);
+  };
   auto inRegion = [&](int x, int y) {
     const bool same = bitmap.GetPixelValue(x, y) == pixel;
     return surface ? same : !same;

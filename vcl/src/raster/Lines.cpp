@@ -164,7 +164,10 @@ void DrawThinSeg(const Painter& p, const ThinSeg& s, int dash, i64 dashPos) {
         }
         r -= step;
         if (md > 0) {
-          if (r < 0) { r += den; ++q; }
+          if (r < 0) {
+            r += den;
+            ++q;
+          }
         } else if (r >= den) {
           r -= den;
           --q;
@@ -178,7 +181,10 @@ void DrawThinSeg(const Painter& p, const ThinSeg& s, int dash, i64 dashPos) {
         pen.Pixel(static_cast<int>(m0 + q), static_cast<int>(M0 + sM * i));
         r -= step;
         if (md > 0) {
-          if (r < 0) { r += den; ++q; }
+          if (r < 0) {
+            r += den;
+            ++q;
+          }
         } else if (r >= den) {
           r -= den;
           --q;
@@ -200,7 +206,10 @@ void DrawThinSeg(const Painter& p, const ThinSeg& s, int dash, i64 dashPos) {
     }
     r -= step;
     if (md > 0) {
-      if (r < 0) { r += den; ++q; }
+      if (r < 0) {
+        r += den;
+        ++q;
+      }
     } else if (r >= den) {
       r -= den;
       --q;

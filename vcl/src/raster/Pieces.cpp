@@ -208,7 +208,9 @@ void StrokeBuilder::Path(const PtU* pts, size_t n, bool closed, Cap cap, Join jo
   const size_t m = q.size();
   if (m < 2) return;
   if (!closed) {
-    const EndKind capStart = cap == Cap::Flat ? EndKind::FlatStart : cap == Cap::Square ? EndKind::Square : EndKind::Closed;
+    const EndKind capStart = cap == Cap::Flat     ? EndKind::FlatStart
+                             : cap == Cap::Square ? EndKind::Square
+                                                  : EndKind::Closed;
     const EndKind capEnd = cap == Cap::Flat ? EndKind::FlatEnd : cap == Cap::Square ? EndKind::Square : EndKind::Closed;
     for (size_t i = 0; i + 1 < m; ++i) {
       Body(q[i], q[i + 1], i == 0 ? capStart : EndKind::Closed, i + 2 == m ? capEnd : EndKind::Closed);

@@ -119,11 +119,11 @@ enum class Cap : uint8_t { Round, Square, Flat };
 enum class Join : uint8_t { Round, Bevel, Miter };
 
 struct PenShape {
-  int width = 1;            // 1 .. kMaxPenWidth
+  int width = 1;  // 1 .. kMaxPenWidth
   Cap cap = Cap::Round;
   Join join = Join::Round;
-  int dash = 0;             // PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT (thin pens)
-  bool insideFrame = false; // PS_INSIDEFRAME: box shapes keep the pen inside the box
+  int dash = 0;              // PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT (thin pens)
+  bool insideFrame = false;  // PS_INSIDEFRAME: box shapes keep the pen inside the box
   bool Thin() const { return width <= 1; }
 };
 
@@ -153,7 +153,6 @@ void FrameBox(const PaintTarget& t, const TRect& clip, Box box);
 // Recolours the 4-connected region at seed: pixels equal to `pixel`
 // (surface) or pixels other than `pixel` (border). False when the seed is
 // outside the clip or does not belong to such a region.
-bool FloodFill(GdiBitmap& bitmap, const TRect& clip, Pt seed, uint32_t pixel, bool surface,
-               const PaintTarget& brush);
+bool FloodFill(GdiBitmap& bitmap, const TRect& clip, Pt seed, uint32_t pixel, bool surface, const PaintTarget& brush);
 
 }  // namespace raster

@@ -63,8 +63,8 @@ struct Piece {
   // Rows strictly between midLo and midHi meet only the first two planes
   // (a segment body between its end edges); the others hold there.
   i64 midLo = 0, midHi = 0;
-  PtU c;                   // Disc centre
-  i128 r2 = 0;             // Disc radius squared (sub-units)
+  PtU c;        // Disc centre
+  i128 r2 = 0;  // Disc radius squared (sub-units)
   ThinSeg thin;
   // Convex pieces whose numbers stay far inside 64 bits (the usual case)
   // evaluate rows with 64-bit arithmetic: au = a * kUnit, bu = b * kUnit.
@@ -100,7 +100,7 @@ inline i64 HalfWidthUnits(int width) { return kHalfUnit * width; }
 
 // Unites the pieces row by row, rows visited in increasing order.
 class PieceSweep {
- public:
+public:
   explicit PieceSweep(std::vector<Piece>& pieces);
   bool Empty() const { return pieces_.empty(); }
   i64 Top() const { return top_; }
@@ -108,7 +108,7 @@ class PieceSweep {
   // Appends row y's runs clipped to [cl, cr] (not normalised).
   void Row(i64 y, i64 cl, i64 cr, IvList& out);
 
- private:
+private:
   std::vector<Piece>& pieces_;
   std::vector<size_t> active_;
   size_t next_ = 0;

@@ -11,7 +11,7 @@
 
 struct PaintTarget {
   GdiBitmap* bitmap = nullptr;
-  TRect clip;        // device coordinates, already inside the bitmap
+  TRect clip;          // device coordinates, already inside the bitmap
   int dx = 0, dy = 0;  // logical -> device
   uint32_t pixel = 0;  // 0x00RRGGBB
   int rop2 = R2_COPYPEN;
@@ -63,11 +63,17 @@ struct PaintTarget {
       const uint8_t b = static_cast<uint8_t>(pixel), g = static_cast<uint8_t>(pixel >> 8),
                     r = static_cast<uint8_t>(pixel >> 16);
       if (rop2 == R2_COPYPEN) {
-        for (; p < e; p += 3) { p[0] = b; p[1] = g; p[2] = r; }
+        for (; p < e; p += 3) {
+          p[0] = b;
+          p[1] = g;
+          p[2] = r;
+        }
       } else {
         for (; p < e; p += 3) {
           uint32_t v = Mix(static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)), pixel, rop2);
-          p[0] = static_cast<uint8_t>(v); p[1] = static_cast<uint8_t>(v >> 8); p[2] = static_cast<uint8_t>(v >> 16);
+          p[0] = static_cast<uint8_t>(v);
+          p[1] = static_cast<uint8_t>(v >> 8);
+          p[2] = static_cast<uint8_t>(v >> 16);
         }
       }
     }

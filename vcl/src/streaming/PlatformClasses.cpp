@@ -27,7 +27,10 @@ const IdentTable kCursorIdents = {
 };
 
 const IdentTable kCharsetIdents = {
-    {"ANSI_CHARSET", 0}, {"DEFAULT_CHARSET", DEFAULT_CHARSET}, {"SYMBOL_CHARSET", 2}, {"OEM_CHARSET", 255},
+    {"ANSI_CHARSET", 0},
+    {"DEFAULT_CHARSET", DEFAULT_CHARSET},
+    {"SYMBOL_CHARSET", 2},
+    {"OEM_CHARSET", 255},
 };
 
 // A font written for a control is written whole (see the top of the file).
@@ -114,8 +117,8 @@ void PublishForm(ClassInfoBuilder<TForm>& c) {
 }
 
 void PublishPaintBox(ClassInfoBuilder<TPaintBox>& c) {
-  PublishStandard(c, {"Align", "Color", "Enabled", "Font", "ParentColor", "ParentFont", "ParentShowHint",
-                      "ShowHint", "Visible", "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+  PublishStandard(c, {"Align", "Color", "Enabled", "Font", "ParentColor", "ParentFont", "ParentShowHint", "ShowHint",
+                      "Visible", "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
   c.Event("OnPaint", &TPaintBox::OnPaint);
 }
 
@@ -132,8 +135,8 @@ void PublishLabel(ClassInfoBuilder<TLabel>& c) {
   c.Prop("Transparent", &TLabel::Transparent, &TLabel::SetTransparent, false);
   PublishStandard(c, {"Visible"});
   c.Prop("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap, false);
-  PublishStandard(c, {"OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnMouseEnter",
-                      "OnMouseLeave"});
+  PublishStandard(c,
+                  {"OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnMouseEnter", "OnMouseLeave"});
 }
 
 void PublishTimer(ClassInfoBuilder<TTimer>& c) {

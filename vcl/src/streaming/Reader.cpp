@@ -87,7 +87,8 @@ private:
     if (!node.name.empty()) {
       if (enclosing != nullptr) {
         TComponent* other = root_->FindComponent(node.name);
-        if (other != nullptr && other != comp) Fail(node, "a unique component name, found a second '" + node.name + "'");
+        if (other != nullptr && other != comp)
+          Fail(node, "a unique component name, found a second '" + node.name + "'");
       }
       try {
         comp->SetName(node.name);
@@ -127,7 +128,8 @@ private:
         break;
       }
       if (q->Kind() != PropKind::Class || q->ObjectClass() == nullptr)
-        Fail(p.line, column, "a nested object before '.', but " + part + " is a " + PropKindName(q->Kind()) + " property");
+        Fail(p.line, column,
+             "a nested object before '.', but " + part + " is a " + PropKindName(q->Kind()) + " property");
       ObjRef sub = q->GetObject(target);
       if (!sub) Fail(p.line, column, "an object in " + part + ", found none");
       target = sub;

@@ -219,8 +219,8 @@ void AssignPropertyValue(ObjRef object, const PropInfo& prop, const FormValue& v
       }
       if (value < prop.MinValue() || value > prop.MaxValue())
         Refuse(file, v,
-               "an integer in " + std::to_string(prop.MinValue()) + ".." + std::to_string(prop.MaxValue()) +
-                   " for " + name + ", found " + std::to_string(value));
+               "an integer in " + std::to_string(prop.MinValue()) + ".." + std::to_string(prop.MaxValue()) + " for " +
+                   name + ", found " + std::to_string(value));
       guarded([&] { prop.SetOrd(object, value); });
       return;
     }
@@ -299,10 +299,12 @@ void AssignPropertyValue(ObjRef object, const PropInfo& prop, const FormValue& v
       return;
     }
     case PropKind::StringList: {
-      if (v.type != FormValue::Type::List) Refuse(file, v, "a list of strings ( ... ) for " + name + ", found " + Found(v));
+      if (v.type != FormValue::Type::List)
+        Refuse(file, v, "a list of strings ( ... ) for " + name + ", found " + Found(v));
       std::vector<std::string> lines;
       for (const FormValue& item : v.items) {
-        if (item.type != FormValue::Type::String) Refuse(file, item, "strings in the list " + name + ", found " + Found(item));
+        if (item.type != FormValue::Type::String)
+          Refuse(file, item, "strings in the list " + name + ", found " + Found(item));
         lines.push_back(item.text);
       }
       guarded([&] { prop.SetStrings(object, lines); });
@@ -315,8 +317,7 @@ void AssignPropertyValue(ObjRef object, const PropInfo& prop, const FormValue& v
     }
     case PropKind::Class:
       Refuse(file, v, "the properties of " + name + " one by one (" + name + ".Name = ...), not a value");
-    case PropKind::Event:
-      Refuse(file, v, "a property that takes a value; " + name + " is an event");
+    case PropKind::Event: Refuse(file, v, "a property that takes a value; " + name + " is an event");
   }
 }
 
@@ -388,7 +389,8 @@ void SetPropertyText(TComponent* component, const std::string& path, const std::
   const ClassInfo* cls = ClassInfoOf(component);
   if (cls == nullptr) throw EFormError(where, 1, 1, "expected a component of a registered class");
   PropertyTarget t = FindPropertyPath(component, *cls, path);
-  if (t.prop == nullptr) throw EFormError(where, 1, 1, "expected a published property of " + cls->Name() + ", found '" + path + "'");
+  if (t.prop == nullptr)
+    throw EFormError(where, 1, 1, "expected a published property of " + cls->Name() + ", found '" + path + "'");
   FormValue v = ParseFormValue(valueText, where);
   AssignPropertyValue(t.object, *t.prop, v, where);
 }

@@ -34,7 +34,7 @@ namespace {
 constexpr const char* kAppFontDir = "/usr/share/wine/fonts";
 constexpr const char* kFallbackFamily = "DejaVu Sans";
 constexpr size_t kMaxResolutions = 1024;  // remembered name-and-style lookups
-constexpr double kItalicShear = 0.2;  // x shift per pixel above the baseline (about 11 degrees)
+constexpr double kItalicShear = 0.2;      // x shift per pixel above the baseline (about 11 degrees)
 
 // Names that are not installed under their own name but stand for a font
 // that is (lower case).
@@ -138,14 +138,10 @@ void BitmapToSpans(const FT_Bitmap& bm, int left, int top, std::vector<Span>& ou
                                           : bm.buffer + static_cast<ptrdiff_t>(rows - 1 - r) * -pitch;
     auto set = [&](int c) -> bool {
       switch (bm.pixel_mode) {
-        case FT_PIXEL_MODE_MONO:
-          return (row[c >> 3] & (0x80 >> (c & 7))) != 0;
-        case FT_PIXEL_MODE_GRAY:
-          return row[c] >= (bm.num_grays > 1 ? bm.num_grays / 2 : 128);
-        case FT_PIXEL_MODE_BGRA:
-          return row[c * 4 + 3] >= 128;
-        default:
-          return false;
+        case FT_PIXEL_MODE_MONO: return (row[c >> 3] & (0x80 >> (c & 7))) != 0;
+        case FT_PIXEL_MODE_GRAY: return row[c] >= (bm.num_grays > 1 ? bm.num_grays / 2 : 128);
+        case FT_PIXEL_MODE_BGRA: return row[c * 4 + 3] >= 128;
+        default: return false;
       }
     };
     const int y = r - top;
@@ -246,7 +242,7 @@ namespace {
 std::atomic<bool> gShutDown{false};
 
 class Cache {
- public:
+public:
   static Cache* Instance() {
     if (gShutDown.load(std::memory_order_acquire)) return nullptr;
     static Cache cache;
@@ -298,7 +294,7 @@ class Cache {
     if (config_) FcConfigDestroy(config_);
   }
 
- private:
+private:
   Cache() {
     if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
     // The system configuration, plus a rule that lets bitmap-only TrueType
@@ -477,14 +473,12 @@ class Cache {
 
   static FT_UInt IndexOf(const FontFile& file, unsigned char c) {
     switch (file.mode) {
-      case CharMode::Unicode:
-        return FT_Get_Char_Index(file.face, Cp1252ToUnicode(c));
+      case CharMode::Unicode: return FT_Get_Char_Index(file.face, Cp1252ToUnicode(c));
       case CharMode::Symbol: {
         const FT_UInt i = FT_Get_Char_Index(file.face, 0xF000u + c);
         return i ? i : FT_Get_Char_Index(file.face, c);
       }
-      case CharMode::Raw:
-        return FT_Get_Char_Index(file.face, c);
+      case CharMode::Raw: return FT_Get_Char_Index(file.face, c);
     }
     return 0;
   }
