@@ -542,8 +542,8 @@ void TSMeter::SetFPosition(float value) {
   // Compared exactly, whatever the magnitudes (an int32 threshold as a float
   // could round).
   const long double position = FPosition;
-  if (static_cast<long double>(FIndMaximum) < position && OnOverMax) OnOverMax(this);
-  if (static_cast<long double>(FIndMinimum) > position && OnOverMin) OnOverMin(this);
+  if (static_cast<long double>(FIndMaximum) < position) Fire(OnOverMax, this);
+  if (static_cast<long double>(FIndMinimum) > position) Fire(OnOverMin, this);
   RedrawArrow();
 }
 
@@ -684,7 +684,7 @@ void TSMeter::EndMeasurement() {
   const auto rate = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(frequency / interval)));
   if (rate != FFrames) {
     FFrames = rate;
-    if (OnFrames) OnFrames(this);
+    Fire(OnFrames, this);
   }
 }
 

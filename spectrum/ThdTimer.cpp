@@ -184,10 +184,7 @@ void TThreadedTimer::Kill() {
 }
 
 void TThreadedTimer::Timer() {
-  if (!FOnTimer) return;
-  // A copy: the handler may clear or replace OnTimer, or free the timer.
-  const TNotifyEvent handler = FOnTimer;
-  handler(this);
+  Fire(FOnTimer, this);  // the handler may clear or replace OnTimer, or free the timer
 }
 
 void TThreadedTimer::RunTick(TTimerThread* worker) {

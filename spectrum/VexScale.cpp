@@ -293,18 +293,6 @@ void VexHScale::Paint() {
   }
 }
 
-void VexHScale::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
-}
-
-void VexHScale::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
-}
-
-void VexHScale::MouseMove(TShiftState Shift, int X, int Y) {
-  if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
-}
-
 void VexHScale::Publish(ClassInfoBuilder<VexHScale>& c) {
   c.Enum("AlignHRuler", &VexHScale::AlignHRuler, &VexHScale::SeTHFrRULAlign, AlignType(), alNone);
   c.Enum("Position", &VexHScale::Position, &VexHScale::SetPosition, {"posBottom", "posTop"}, posBottom);

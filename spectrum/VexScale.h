@@ -174,10 +174,6 @@ public:
 
 protected:
   void Paint() override;
-  // Each passes the event to the matching handler and does nothing else.
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
 
 private:
   TAlign FAlignHRuler = alNone;

@@ -51,18 +51,6 @@ void TWFall::Paint() {
   canvas->FillRect(TRect(0, 0, Width(), Height()));
 }
 
-void TWFall::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
-}
-
-void TWFall::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
-}
-
-void TWFall::MouseMove(TShiftState Shift, int X, int Y) {
-  if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
-}
-
 void TWFall::Publish(ClassInfoBuilder<TWFall>& c) {
   c.Color("BackColor", &TWFall::BackColor, &TWFall::SetBackColor, clBlack);
   c.Prop("Transparent", &TWFall::Transparent, &TWFall::SetTransparency, false);

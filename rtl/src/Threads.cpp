@@ -211,7 +211,7 @@ void TThread::DoTerminate() {
         Lock lock(KernelMutex());
         if (shared->destroying) return;
       }
-      OnTerminate(this);
+      Fire(OnTerminate, this);
     });
   } catch (...) {
     Lock lock(KernelMutex());

@@ -47,6 +47,17 @@ private:
   void* object_ = nullptr;
 };
 
+// Raises an event: an unassigned handler is skipped, and the handler runs
+// from a copy, so that it may reassign or clear the event it runs from, or
+// free the object that holds it. Every event of the platform and the package
+// is raised through here.
+template <class R, class... Args, class... Actual>
+void Fire(const TEvent<R(Args...)>& event, Actual&&... args) {
+  if (!event) return;
+  const TEvent<R(Args...)> handler = event;
+  handler(std::forward<Actual>(args)...);
+}
+
 enum TShiftStateMember { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TShiftState = TSet<TShiftStateMember>;
 enum TMouseButton { mbLeft, mbRight, mbMiddle };

@@ -28,7 +28,7 @@ public:
   // Pops the menu up at (x, y) in form coordinates: raises OnPopup.
   virtual void Popup(int x, int y) {
     FPopupPoint = {x, y};
-    if (OnPopup) OnPopup(this);
+    Fire(OnPopup, this);
   }
   TPoint PopupPoint() const { return FPopupPoint; }
 

@@ -8,17 +8,6 @@
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
 
-namespace {
-// Events are copied before they run, so that a handler may reassign the
-// event it runs from.
-template <class E, class... A>
-void Fire(const E& event, A&&... args) {
-  if (!event) return;
-  E copy = event;
-  copy(std::forward<A>(args)...);
-}
-}  // namespace
-
 TControl::TControl(TComponent* owner) : TComponent(owner), FFont(std::make_unique<TFont>()) {
   FFont->OnChange = [this](TGraphicsObject*) { FontChanged(); };
 }
@@ -487,21 +476,9 @@ bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) 
   Fire(OnMouseWheel, this, Shift, WheelDelta, MousePos, handled);
   return handled;
 }
-void TControl::KeyDown(unsigned short& Key, TShiftState Shift) {
-  if (!OnKeyDown) return;
-  TKeyEvent e = OnKeyDown;
-  e(this, Key, Shift);
-}
-void TControl::KeyUp(unsigned short& Key, TShiftState Shift) {
-  if (!OnKeyUp) return;
-  TKeyEvent e = OnKeyUp;
-  e(this, Key, Shift);
-}
-void TControl::KeyPress(char& Key) {
-  if (!OnKeyPress) return;
-  TKeyPressEvent e = OnKeyPress;
-  e(this, Key);
-}
+void TControl::KeyDown(unsigned short& Key, TShiftState Shift) { Fire(OnKeyDown, this, Key, Shift); }
+void TControl::KeyUp(unsigned short& Key, TShiftState Shift) { Fire(OnKeyUp, this, Key, Shift); }
+void TControl::KeyPress(char& Key) { Fire(OnKeyPress, this, Key); }
 void TControl::DoEnter() { Fire(OnEnter, this); }
 void TControl::DoExit() { Fire(OnExit, this); }
 void TControl::Resize() { Fire(OnResize, this); }

@@ -64,10 +64,7 @@ void TPaintBox::Paint() {
   // The handler starts from the box's font and colour.
   Canvas()->SetFont(*Font());
   Canvas()->Brush()->SetColor(Color());
-  if (OnPaint) {
-    TNotifyEvent handler = OnPaint;
-    handler(this);
-  }
+  Fire(OnPaint, this);
 }
 
 // ------------------------------------------------------------------ TLabel

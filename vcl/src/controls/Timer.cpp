@@ -94,9 +94,7 @@ void TTimer::UpdateTimer() {
 }
 
 void TTimer::Timer() {
-  if (!OnTimer) return;
-  TNotifyEvent handler = OnTimer;  // the handler may free the timer
-  handler(this);
+  Fire(OnTimer, this);  // the handler may free the timer
 }
 
 // ------------------------------------------------------------------ the application's side
