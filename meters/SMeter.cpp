@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "package/Unit.h"
+
 #if defined(__GNUC__) && defined(__x86_64__)
 #define ZD_SMETER_X86 1
 #include <immintrin.h>
@@ -892,9 +894,6 @@ void TSMeter::Publish(ClassInfoBuilder<TSMeter>& c) {
   c.Prop("Frames", &TSMeter::Frames, nullptr);
 }
 
-const ClassInfo& SMeter_ClassInfo() {
-  if (const ClassInfo* info = FindClassInfo(typeid(TSMeter))) return *info;
-  return RegisterComponentClass<TSMeter, TCustomControl>("TSMeter", zudadaru::Instance());
-}
+void SMeter_RegisterClasses() { zudadaru::RegisterUnitClass<TSMeter, TCustomControl>("TSMeter"); }
 
-void SMeter_Register() { RegisterComponents(zudadaru::kPalettePage, {&SMeter_ClassInfo()}); }
+void SMeter_Register() { zudadaru::RegisterOnPalette({&GetClassInfo<TSMeter>()}); }

@@ -263,8 +263,3 @@ private:
   int64_t FCounterFrequency = 0;  // 0: the millisecond counter is used
   TSMeterCounters FCounters;
 };
-
-// Registers TSMeter's class information (once) and puts it on the "RAVEK"
-// palette page.
-const ClassInfo& SMeter_ClassInfo();
-void SMeter_Register();

@@ -13,11 +13,13 @@
 namespace zudadaru {
 namespace {
 
+#define ZD_UNIT(unit) {#unit, 0},
+#define ZD_OWN_UNIT(unit) {#unit, 0},
 UnitInfo gUnits[kUnitCount] = {
-    {"VoButt", 0},     {"AdvanceBar", 0},  {"Zudadaru", 0},    {"ModeButt", 0}, {"ThdTimer", 0},
-    {"WFall", 0},      {"VexScale", 0},    {"AnalogMeter", 0}, {"AutoLed", 0},  {"DrLabel", 0},
-    {"FreeButton", 0}, {"NakedSlider", 0}, {"PhaseMeter", 0},  {"SlideBar", 0}, {"SMeter", 0},
+#include "package/Units.def"
 };
+#undef ZD_UNIT
+#undef ZD_OWN_UNIT
 
 // Start-up counts down and shut-down counts up; a unit's work would run on
 // the first start (counter 0 before) and the last shut-down (back at 0).
@@ -68,42 +70,23 @@ extern "C" void Finalize() {
 
 extern "C" int ZudadaruEntry(HINSTANCE, unsigned, void*) { return 1; }
 
-// Weak references: a unit not linked into the module yet has a null Register.
-#define ZD_WEAK_REGISTER(unit) void unit##_Register() __attribute__((weak));
-ZD_WEAK_REGISTER(VoButt)
-ZD_WEAK_REGISTER(AdvanceBar)
-ZD_WEAK_REGISTER(ModeButt)
-ZD_WEAK_REGISTER(ThdTimer)
-ZD_WEAK_REGISTER(WFall)
-ZD_WEAK_REGISTER(VexScale)
-ZD_WEAK_REGISTER(AnalogMeter)
-ZD_WEAK_REGISTER(AutoLed)
-ZD_WEAK_REGISTER(DrLabel)
-ZD_WEAK_REGISTER(FreeButton)
-ZD_WEAK_REGISTER(NakedSlider)
-ZD_WEAK_REGISTER(PhaseMeter)
-ZD_WEAK_REGISTER(SlideBar)
-ZD_WEAK_REGISTER(SMeter)
-#undef ZD_WEAK_REGISTER
+// Weak references: a unit not linked into the module yet has null procedures.
+#define ZD_UNIT(unit)                           \
+  void unit##_Register() __attribute__((weak)); \
+  void unit##_RegisterClasses() __attribute__((weak));
+#define ZD_OWN_UNIT(unit)
+#include "package/Units.def"
+#undef ZD_UNIT
+#undef ZD_OWN_UNIT
 
 extern "C" const PackageUnit* PackageUnits(int* count) {
+#define ZD_UNIT(unit) {#unit, &unit##_Register, &unit##_RegisterClasses},
+#define ZD_OWN_UNIT(unit) {#unit, nullptr, nullptr},
   static const PackageUnit kUnits[zudadaru::kUnitCount] = {
-      {"VoButt", &VoButt_Register},
-      {"AdvanceBar", &AdvanceBar_Register},
-      {"Zudadaru", nullptr},
-      {"ModeButt", &ModeButt_Register},
-      {"ThdTimer", &ThdTimer_Register},
-      {"WFall", &WFall_Register},
-      {"VexScale", &VexScale_Register},
-      {"AnalogMeter", &AnalogMeter_Register},
-      {"AutoLed", &AutoLed_Register},
-      {"DrLabel", &DrLabel_Register},
-      {"FreeButton", &FreeButton_Register},
-      {"NakedSlider", &NakedSlider_Register},
-      {"PhaseMeter", &PhaseMeter_Register},
-      {"SlideBar", &SlideBar_Register},
-      {"SMeter", &SMeter_Register},
+#include "package/Units.def"
   };
+#undef ZD_UNIT
+#undef ZD_OWN_UNIT
   if (count) *count = zudadaru::kUnitCount;
   return kUnits;
 }

@@ -2,6 +2,7 @@
 // The package's own unit: the module's identity, its unit table with the
 // start-up and shut-down counters, and the exported entry points.
 
+#include "package/PackageInfo.h"
 #include "rtl/Modules.h"
 
 extern "C" {
@@ -12,38 +13,34 @@ void Finalize();
 // The module entry routine: answers every notification with success.
 int ZudadaruEntry(HINSTANCE instance, unsigned reason, void* reserved);
 
-// The package information its loader reads: the units in order, each with
-// its Register procedure (null for the package's own unit, and for a unit
-// whose classes are not built yet).
-struct PackageUnit {
-  const char* name;
-  void (*Register)();
-};
+// The package information its loader reads: the units in order (null
+// procedures for the package's own unit and for a unit not built yet).
 const PackageUnit* PackageUnits(int* count);
 }
 
-// Each unit's Register procedure: one RegisterComponents call on the palette
-// page with the unit's classes.
-void VoButt_Register();
-void AdvanceBar_Register();
-void ModeButt_Register();
-void ThdTimer_Register();
-void WFall_Register();
-void VexScale_Register();
-void AnalogMeter_Register();
-void AutoLed_Register();
-void DrLabel_Register();
-void FreeButton_Register();
-void NakedSlider_Register();
-void PhaseMeter_Register();
-void SlideBar_Register();
-void SMeter_Register();
+// Each unit's two procedures (see package/Units.def): Register makes the
+// unit's one RegisterComponents call on the palette page; RegisterClasses
+// enters the unit's class information and host methods in the module.
+#define ZD_UNIT(unit)     \
+  void unit##_Register(); \
+  void unit##_RegisterClasses();
+#define ZD_OWN_UNIT(unit)
+#include "package/Units.def"
+#undef ZD_UNIT
+#undef ZD_OWN_UNIT
 
 namespace zudadaru {
 
 constexpr const char* kPackageName = "ZUDADaru";
 constexpr const char* kPalettePage = "RAVEK";
-constexpr int kUnitCount = 15;
+#define ZD_UNIT(unit) +1
+#define ZD_OWN_UNIT(unit) +1
+constexpr int kUnitCount = 0
+#include "package/Units.def"
+    ;
+#undef ZD_UNIT
+#undef ZD_OWN_UNIT
+static_assert(kUnitCount == 15, "the package has fifteen units");
 
 enum EntryReason : unsigned { kProcessDetach = 0, kProcessAttach = 1, kThreadAttach = 2, kThreadDetach = 3 };
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "package/Unit.h"
 #include "vcl/Forms.h"
 #include "vcl/Palette.h"
 
@@ -234,4 +235,10 @@ void TThreadedTimer::Publish(ClassInfoBuilder<TThreadedTimer>& c) {
          {"tpIdle", "tpLowest", "tpLower", "tpNormal", "tpHigher", "tpHighest", "tpTimeCritical"}, tpNormal);
 }
 
-void ThdTimer_Register() { RegisterComponents("RAVEK", {&GetClassInfo<TThreadedTimer>()}); }
+void ThdTimer_RegisterClasses() {
+  zudadaru::RegisterUnitClass<TThreadedTimer, TComponent>("TThreadedTimer");
+  zudadaru::RegisterUnitAction("TThreadedTimer", "Stop", &TThreadedTimer::Stop);
+  zudadaru::RegisterUnitAction("TThreadedTimer", "Kill", &TThreadedTimer::Kill);
+}
+
+void ThdTimer_Register() { zudadaru::RegisterOnPalette({&GetClassInfo<TThreadedTimer>()}); }

@@ -152,7 +152,3 @@ private:
   // RunTick a way to know.
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
-
-// Registers TThreadedTimer on the "RAVEK" palette page (its class
-// information must be registered first).
-void ThdTimer_Register();

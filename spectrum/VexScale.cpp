@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "package/Unit.h"
 #include "vcl/Forms.h"
 #include "vcl/Palette.h"
 
@@ -419,4 +420,11 @@ void VexVScale::Publish(ClassInfoBuilder<VexVScale>& c) {
   c.Prop("StopVal", &VexVScale::StopVal, &VexVScale::SetVStop, 1000.0f);
 }
 
-void VexScale_Register() { RegisterComponents("RAVEK", {&GetClassInfo<VexHScale>(), &GetClassInfo<VexVScale>()}); }
+void VexScale_RegisterClasses() {
+  zudadaru::RegisterUnitClass<VexHScale, TGraphicControl>("VexHScale");
+  zudadaru::RegisterUnitClass<VexVScale, TGraphicControl>("VexVScale");
+  zudadaru::RegisterUnitAction("VexHScale", "Refresh", &VexHScale::Refresh);
+  zudadaru::RegisterUnitAction("VexVScale", "Refresh", &VexVScale::Refresh);
+}
+
+void VexScale_Register() { zudadaru::RegisterOnPalette({&GetClassInfo<VexHScale>(), &GetClassInfo<VexVScale>()}); }

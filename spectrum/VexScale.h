@@ -217,7 +217,3 @@ private:
   float FStartVal = 0.0f;
   float FStopVal = 1000.0f;
 };
-
-// Registers VexHScale and VexVScale, in that order, on the "RAVEK" palette
-// page (their class information must be registered first).
-void VexScale_Register();

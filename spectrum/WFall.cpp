@@ -2,6 +2,7 @@
 
 #include "spectrum/WFall.h"
 
+#include "package/Unit.h"
 #include "vcl/Gdi.h"
 #include "vcl/Palette.h"
 
@@ -59,4 +60,16 @@ void TWFall::Publish(ClassInfoBuilder<TWFall>& c) {
   c.Event("OnMouseMove", &TWFall::OnMouseMove);
 }
 
-void WFall_Register() { RegisterComponents("RAVEK", {&GetClassInfo<TWFall>()}); }
+void WFall_RegisterClasses() {
+  zudadaru::RegisterUnitClass<TWFall, TGraphicControl>("TWFall");
+  zudadaru::RegisterUnitMethod<TWFall>(
+      "TWFall", "Fill",
+      [](TWFall& self, const std::vector<std::string>& args, HostContext& host) -> std::optional<std::string> {
+        if (args.size() != 1) throw EHostMethodError("Fill expects a BMP file name or nil");
+        self.Fill(SameText(args[0], "nil") ? nullptr : host.LoadBitmap(args[0]));
+        return std::nullopt;
+      });
+  zudadaru::RegisterUnitAction("TWFall", "RealPal", &TWFall::RealPal);
+}
+
+void WFall_Register() { zudadaru::RegisterOnPalette({&GetClassInfo<TWFall>()}); }

@@ -58,7 +58,3 @@ private:
   TCanvas* FSourceCanvas = nullptr;  // not owned
   TRect FSourceRect{0, 0, 0, 0};
 };
-
-// Registers TWFall on the "RAVEK" palette page (its class information must
-// be registered first).
-void WFall_Register();

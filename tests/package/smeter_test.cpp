@@ -1106,7 +1106,7 @@ TEST_F(MeterFixture, DegenerateGeometryDrawsAndReturns) {
 // ---------------------------------------------------------------- class information
 
 TEST(SMeterClassInfo, PublishesItsPropertiesInDeclarationOrder) {
-  const ClassInfo& info = SMeter_ClassInfo();
+  const ClassInfo& info = GetClassInfo<TSMeter>();
   std::vector<std::string> own;
   for (const PropInfo& p : info.Properties())
     if (p.DeclaringClass() == "TSMeter") own.push_back(p.Name());

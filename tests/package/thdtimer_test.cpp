@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "package/Zudadaru.h"
 #include "rtl/Threads.h"
 #include "vcl/Palette.h"
 #include "vcl/Streaming.h"

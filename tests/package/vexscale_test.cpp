@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "package/Zudadaru.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"

@@ -22,6 +22,7 @@
 #include "Script.h"
 #include "image/Cursor.h"
 #include "image/Png.h"
+#include "package/PackageInfo.h"
 #include "rtl/Modules.h"
 #include "rtl/TypInfo.h"
 #include "vcl/Forms.h"
@@ -93,13 +94,6 @@ std::string FindModule() {
   }
   return {};
 }
-
-// The units of a package as its loader sees them.
-struct PackageUnit {
-  const char* name;
-  void (*Register)();
-};
-using PackageUnitsFn = const PackageUnit* (*)(int* count);
 
 class Package {
 public:
