@@ -44,22 +44,24 @@ T& HostSelf(TObject* self) {
 // or nothing.
 template <class T, class F>
 void RegisterUnitMethod(const char* className, const char* method, F fn) {
-  RegisterHostMethod(className, method,
-                     [fn](TObject* self, const std::vector<std::string>& args,
-                          HostContext& host) -> std::optional<std::string> { return fn(HostSelf<T>(self), args, host); });
+  RegisterHostMethod(
+      className, method,
+      [fn](TObject* self, const std::vector<std::string>& args, HostContext& host) -> std::optional<std::string> {
+        return fn(HostSelf<T>(self), args, host);
+      });
 }
 
 // A host method that takes no arguments and gives no result.
 template <class T>
 void RegisterUnitAction(const char* className, const char* method, void (T::*action)()) {
   std::string name = method;
-  RegisterUnitMethod<T>(className, method,
-                        [name, action](T& self, const std::vector<std::string>& args,
-                                       HostContext&) -> std::optional<std::string> {
-                          HostNoArgs(args, name);
-                          (self.*action)();
-                          return std::nullopt;
-                        });
+  RegisterUnitMethod<T>(
+      className, method,
+      [name, action](T& self, const std::vector<std::string>& args, HostContext&) -> std::optional<std::string> {
+        HostNoArgs(args, name);
+        (self.*action)();
+        return std::nullopt;
+      });
 }
 
 // A unit's one RegisterComponents call on the package's palette page.

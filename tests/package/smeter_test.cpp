@@ -26,6 +26,7 @@
 #include "gdi/GdiObjects.h"
 #include "image/Png.h"
 #include "meters/SMeterGeometry.h"
+#include "support/ControlTest.h"
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
 
@@ -1136,44 +1137,8 @@ TEST(SMeterClassInfo, PublishesItsPropertiesInDeclarationOrder) {
 
 // ---------------------------------------------------------------- reference images
 
-std::filesystem::path ReferencePath(const std::string& name) {
-  return std::filesystem::path(ZD_TEST_DATA) / "smeter" / (name + ".png");
-}
-
-// Compares a picture with its reference exactly; on a mismatch writes the
-// actual picture and a diff image under ZD_TEST_OUT/smeter.
 void ExpectMatchesReference(TBitmap* picture, const std::string& name) {
-  const std::filesystem::path ref = ReferencePath(name);
-  if (std::getenv("ZD_UPDATE_REFERENCES") != nullptr) {
-    std::filesystem::create_directories(ref.parent_path());
-    picture->SaveToPNG(ref.string());
-    return;
-  }
-  ASSERT_TRUE(std::filesystem::exists(ref)) << ref << " is missing (ZD_UPDATE_REFERENCES=1 writes it)";
-  const std::unique_ptr<GdiBitmap> expected = ReadPng(ref.string());
-  ASSERT_EQ(expected->width, picture->Width()) << name;
-  ASSERT_EQ(expected->height, picture->Height()) << name;
-  TBitmap diff;
-  diff.SetPixelFormat(pf24bit);
-  diff.SetSize(picture->Width(), picture->Height());
-  int mismatches = 0;
-  for (int y = 0; y < picture->Height(); ++y)
-    for (int x = 0; x < picture->Width(); ++x) {
-      const auto want = static_cast<TColor>(PixelToColorRef(expected->GetPixelValue(x, y)));
-      const TColor got = picture->GetPixelColor(x, y);
-      if (want != got) ++mismatches;
-      const int grey = 192 + (GetRValue(static_cast<COLORREF>(got)) + GetGValue(static_cast<COLORREF>(got)) +
-                              GetBValue(static_cast<COLORREF>(got))) /
-                                 12;
-      diff.Canvas()->SetPixel(x, y, want != got ? clRed : static_cast<TColor>(RGB(grey, grey, grey)));
-    }
-  if (mismatches > 0) {
-    const std::filesystem::path out = std::filesystem::path(ZD_TEST_OUT) / "smeter";
-    std::filesystem::create_directories(out);
-    picture->SaveToPNG((out / (name + ".actual.png")).string());
-    diff.SaveToPNG((out / (name + ".diff.png")).string());
-    ADD_FAILURE() << name << ": " << mismatches << " pixels differ; see " << (out / (name + ".diff.png"));
-  }
+  zd_test::ExpectMatchesReference(picture, "smeter", name);
 }
 
 struct ReferenceCase {
