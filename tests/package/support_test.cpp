@@ -4,6 +4,7 @@
 
 #include "support/ControlTest.h"
 #include "vcl/Controls.h"
+#include "vcl/ExtCtrls.h"
 
 TEST(ControlTestSupport, PlacesAControlOnAPaintedForm) {
   zd_test::FormFixture f(40, 30, clNavy);

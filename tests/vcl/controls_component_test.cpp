@@ -3,6 +3,7 @@
 
 #include "controls_support.h"
 #include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
 
 using namespace controls_test;
 

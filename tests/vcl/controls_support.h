@@ -14,6 +14,7 @@
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/Host.h"
+#include "vcl/StdCtrls.h"
 
 namespace controls_test {
 

@@ -19,6 +19,7 @@
 
 #include "rtl/Classes.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/StdCtrls.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "spectrum/WFall.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
 
 class TFrontPanel : public TForm {
 public:

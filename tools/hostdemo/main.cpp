@@ -29,6 +29,7 @@
 
 #include "rtl/Threads.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/WindowHost.h"
 
 namespace {

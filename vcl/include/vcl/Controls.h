@@ -79,6 +79,7 @@
 #include "rtl/Modules.h"
 #include "rtl/Sets.h"
 #include "rtl/SysUtils.h"
+#include "vcl/Cursors.h"
 #include "vcl/Gdi.h"
 #include "vcl/Graphics.h"
 #include "vcl/Messages.h"
@@ -168,90 +169,6 @@ private:
   int FTag = 0;
   TComponentState FComponentState;
 };
-
-// ============================================================ cursors
-
-// Cursor numbers of the TCursor properties; Screen.Cursors maps them to
-// cursor handles. Positive numbers are free for the application's own.
-using TCursor = int16_t;
-constexpr TCursor crDefault = 0;  // the parent's cursor, or the arrow
-constexpr TCursor crNone = -1;    // no cursor shown
-constexpr TCursor crArrow = -2;
-constexpr TCursor crCross = -3;
-constexpr TCursor crIBeam = -4;
-constexpr TCursor crSizeNESW = -6;
-constexpr TCursor crSizeNS = -7;
-constexpr TCursor crSizeNWSE = -8;
-constexpr TCursor crSizeWE = -9;
-constexpr TCursor crUpArrow = -10;
-constexpr TCursor crHourGlass = -11;
-constexpr TCursor crDrag = -12;
-constexpr TCursor crNoDrop = -13;
-constexpr TCursor crHSplit = -14;
-constexpr TCursor crVSplit = -15;
-constexpr TCursor crMultiDrag = -16;
-constexpr TCursor crSQLWait = -17;
-constexpr TCursor crNo = -18;
-constexpr TCursor crAppStart = -19;
-constexpr TCursor crHelp = -20;
-constexpr TCursor crHandPoint = -21;
-constexpr TCursor crSizeAll = -22;
-constexpr TCursor crSize = crSizeAll;
-
-// A cursor: a standard system shape (StandardId, an IDC_ number) or a
-// picture (Width x Height pixels 0xAARRGGBB, top row first, with its hot
-// spot). Handles live for the whole process, as loaded cursors are shared.
-struct TCursorShape {
-  int StandardId = 0;  // IDC_ARROW ... ; 0 for a picture
-  std::string Name;    // the resource name of a cursor loaded from a module
-  int Width = 0, Height = 0, HotX = 0, HotY = 0;
-  std::vector<uint32_t> Pixels;
-};
-struct CursorObject;
-using HCURSOR = CursorObject*;
-
-// Resource ids are small integers passed in place of a name.
-inline const char* MAKEINTRESOURCEA(int id) { return reinterpret_cast<const char*>(static_cast<uintptr_t>(id)); }
-inline bool IS_INTRESOURCE(const char* name) { return (reinterpret_cast<uintptr_t>(name) >> 16) == 0; }
-// The standard cursors for LoadCursorA(nullptr, ...).
-constexpr int IDC_ARROW_ID = 32512, IDC_IBEAM_ID = 32513, IDC_WAIT_ID = 32514, IDC_CROSS_ID = 32515,
-              IDC_UPARROW_ID = 32516, IDC_SIZENWSE_ID = 32642, IDC_SIZENESW_ID = 32643, IDC_SIZEWE_ID = 32644,
-              IDC_SIZENS_ID = 32645, IDC_SIZEALL_ID = 32646, IDC_NO_ID = 32648, IDC_HAND_ID = 32649,
-              IDC_APPSTARTING_ID = 32650, IDC_HELP_ID = 32651;
-inline const char* const IDC_ARROW = MAKEINTRESOURCEA(IDC_ARROW_ID);
-inline const char* const IDC_IBEAM = MAKEINTRESOURCEA(IDC_IBEAM_ID);
-inline const char* const IDC_WAIT = MAKEINTRESOURCEA(IDC_WAIT_ID);
-inline const char* const IDC_CROSS = MAKEINTRESOURCEA(IDC_CROSS_ID);
-inline const char* const IDC_UPARROW = MAKEINTRESOURCEA(IDC_UPARROW_ID);
-inline const char* const IDC_SIZENWSE = MAKEINTRESOURCEA(IDC_SIZENWSE_ID);
-inline const char* const IDC_SIZENESW = MAKEINTRESOURCEA(IDC_SIZENESW_ID);
-inline const char* const IDC_SIZEWE = MAKEINTRESOURCEA(IDC_SIZEWE_ID);
-inline const char* const IDC_SIZENS = MAKEINTRESOURCEA(IDC_SIZENS_ID);
-inline const char* const IDC_SIZEALL = MAKEINTRESOURCEA(IDC_SIZEALL_ID);
-inline const char* const IDC_NO = MAKEINTRESOURCEA(IDC_NO_ID);
-inline const char* const IDC_HAND = MAKEINTRESOURCEA(IDC_HAND_ID);
-inline const char* const IDC_APPSTARTING = MAKEINTRESOURCEA(IDC_APPSTARTING_ID);
-inline const char* const IDC_HELP = MAKEINTRESOURCEA(IDC_HELP_ID);
-
-// module null: one of the standard cursors (IDC_*), null for another id.
-// Otherwise the cursor resource `name` of the module, through the loader
-// that SetModuleCursorLoader installed (null without a loader, for an
-// unknown module or a missing name). The same module and name give the
-// same handle every time.
-HCURSOR LoadCursorA(HINSTANCE module, const char* name);
-// The loader of cursors from modules' resources (installed by the resource
-// code): it fills in the shape of the named cursor and returns true, or
-// returns false when the module has no such cursor.
-using ModuleCursorLoader = std::function<bool(HINSTANCE module, const std::string& name, TCursorShape& shape)>;
-void SetModuleCursorLoader(ModuleCursorLoader loader);
-// Makes a cursor handle from a picture (kept for the whole process).
-HCURSOR CreateCursorFromShape(const TCursorShape& shape);
-// What a host needs to show the cursor; null for an unknown handle.
-const TCursorShape* CursorShape(HCURSOR cursor);
-// Makes `cursor` the one shown (null hides it) and returns the one before.
-// Only the user-interface thread sets cursors.
-HCURSOR SetCursor(HCURSOR cursor);
-HCURSOR GetCursor();
 
 // The state of a key as the input last delivered reported it: the high bit
 // (a negative value) while VK_SHIFT, VK_CONTROL, VK_MENU or a mouse button
@@ -659,60 +576,6 @@ protected:
 
 private:
   std::unique_ptr<TControlCanvas> FCanvas;
-};
-
-// A windowless control whose picture is whatever OnPaint draws on its canvas.
-// Initial size 105 x 105.
-class TPaintBox : public TGraphicControl {
-public:
-  explicit TPaintBox(TComponent* owner);
-  using TGraphicControl::Canvas;
-  TNotifyEvent OnPaint;
-
-protected:
-  void Paint() override;
-};
-
-// A windowless text label, drawn with DrawTextA. Initial size 65 x 17.
-// AutoSize (on by default) sizes the label to its text after every change
-// of caption, font, word wrap or layout (not while it is being loaded: then
-// at Loaded); a right-justified label keeps its right edge, others their
-// left edge; with WordWrap the width is kept and only the height follows.
-// A label that is not Transparent is csOpaque and fills its area with Color
-// first. A disabled label draws its text in clGrayText.
-class TLabel : public TGraphicControl {
-public:
-  explicit TLabel(TComponent* owner);
-
-  TAlignment Alignment() const { return FAlignment; }
-  void SetAlignment(TAlignment value);
-  TTextLayout Layout() const { return FLayout; }
-  void SetLayout(TTextLayout value);
-  bool WordWrap() const { return FWordWrap; }
-  void SetWordWrap(bool value);
-  bool AutoSize() const { return FAutoSize; }
-  void SetAutoSize(bool value);
-  bool Transparent() const { return FTransparent; }
-  void SetTransparent(bool value);
-  bool ShowAccelChar() const { return FShowAccelChar; }
-  void SetShowAccelChar(bool value);
-  void Loaded() override;
-
-protected:
-  void Paint() override;
-  void DefaultHandler(TMessage& message) override;
-  // The DrawTextA format the label draws with (alignment, word wrap, tabs, prefix).
-  UINT DrawTextFlags() const;
-  // Sizes the label to its text when AutoSize is on.
-  void AdjustBounds();
-
-private:
-  TAlignment FAlignment = taLeftJustify;
-  TTextLayout FLayout = tlTop;
-  bool FWordWrap = false;
-  bool FAutoSize = true;
-  bool FTransparent = false;
-  bool FShowAccelChar = true;
 };
 
 // A top-level window: it owns the surface its controls draw on (when it has

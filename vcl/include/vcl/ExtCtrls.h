@@ -1,6 +1,5 @@
 #pragma once
-// Timers, and the paint box (declared with the control framework in
-// vcl/Controls.h).
+// Timers and the paint box.
 //
 // A TTimer ticks on the user-interface thread, from the event loop that
 // Application runs (Application.ProcessMessages, a host's loop), on the
@@ -21,6 +20,18 @@
 // nested message loop inside its own handler.
 
 #include "vcl/Controls.h"
+
+// A windowless control whose picture is whatever OnPaint draws on its canvas.
+// Initial size 105 x 105.
+class TPaintBox : public TGraphicControl {
+public:
+  explicit TPaintBox(TComponent* owner);
+  using TGraphicControl::Canvas;
+  TNotifyEvent OnPaint;
+
+protected:
+  void Paint() override;
+};
 
 class TTimer : public TComponent {
 public:

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "controls/ControlsImpl.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/StdCtrls.h"
 
 namespace {
 // Runs Paint on the canvas with the paint message's device context.

@@ -6,7 +6,7 @@
 #include "gdi/GdiInternal.h"
 #include "image/Bmp.h"
 #include "image/Cursor.h"
-#include "vcl/Controls.h"
+#include "vcl/Cursors.h"
 #include "vcl/Graphics.h"
 
 namespace {

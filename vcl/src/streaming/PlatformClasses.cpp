@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "vcl/ExtCtrls.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/Streaming.h"
 
 namespace {
