@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "meters/BoxFilter.h"
 #include "meters/SMeter.h"
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
@@ -95,7 +96,7 @@ void BM_SMeterBoxFilter(benchmark::State& state) {
   const int M = static_cast<int>(state.range(0));
   Pictures p(M);
   for (auto _ : state) {
-    SMeterBoxFilter(p.source, p.target, M);
+    boxfilter::Downsample(p.source, p.target, M);
     benchmark::ClobberMemory();
   }
   Report(state, p);
@@ -106,12 +107,12 @@ BENCHMARK(BM_SMeterBoxFilter)->DenseRange(2, 4)->ArgName("M");
 void BM_SMeterBoxFilterPlainLoops(benchmark::State& state) {
   const int M = static_cast<int>(state.range(0));
   Pictures p(M);
-  SetSMeterBoxFilterLoops(TBoxFilterLoops::Plain);
+  boxfilter::SetLoops(boxfilter::Loops::Plain);
   for (auto _ : state) {
-    SMeterBoxFilter(p.source, p.target, M);
+    boxfilter::Downsample(p.source, p.target, M);
     benchmark::ClobberMemory();
   }
-  SetSMeterBoxFilterLoops(TBoxFilterLoops::Fastest);
+  boxfilter::SetLoops(boxfilter::Loops::Fastest);
   Report(state, p);
 }
 BENCHMARK(BM_SMeterBoxFilterPlainLoops)->DenseRange(2, 4)->ArgName("M");
