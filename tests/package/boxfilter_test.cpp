@@ -210,8 +210,7 @@ TEST_P(BoxFilterLoops, WhiteAndBlackAndStripes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, BoxFilterLoops,
-                         ::testing::Values(boxfilter::Loops::Fastest, boxfilter::Loops::Plain),
+INSTANTIATE_TEST_SUITE_P(Loops, BoxFilterLoops, ::testing::Values(boxfilter::Loops::Fastest, boxfilter::Loops::Plain),
                          [](const ::testing::TestParamInfo<boxfilter::Loops>& p) {
                            return std::string(p.param == boxfilter::Loops::Plain ? "Plain" : "Fastest");
                          });

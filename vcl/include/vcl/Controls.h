@@ -374,14 +374,7 @@ protected:
   bool Painting() const { return FPainting; }
 
 private:
-  struct HandlerStack {
-    UINT msg;
-    std::vector<std::shared_ptr<const std::function<void(TMessage&)>>> handlers;  // base class first
-  };
-  struct DispatchFrame {
-    UINT msg;
-    int level;
-  };
+  struct MessageTable;  // the registered handlers and the ones running (Control.cpp)
   void CallHandler(TMessage& message, UINT msg, int level);
   void FontChanged();
   void ApplyParentFont();
@@ -409,8 +402,7 @@ private:
   std::string FCaption;
   bool FPressed = false;   // a left press arrived; its release inside is a Click
   bool FPainting = false;  // inside the WM_PAINT of the paint cycle
-  std::vector<HandlerStack> FHandlers;
-  std::vector<DispatchFrame> FDispatchStack;
+  std::unique_ptr<MessageTable> FMessages;
 };
 
 // The canvas of a control: it draws on the form's surface, with the origin at

@@ -8,7 +8,23 @@
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
 
-TControl::TControl(TComponent* owner) : TComponent(owner), FFont(std::make_unique<TFont>()) {
+// The message handlers a control registered, per message id with the base
+// class's first, and the handlers running now (for Inherited).
+struct TControl::MessageTable {
+  struct Stack {
+    UINT msg;
+    std::vector<std::shared_ptr<const std::function<void(TMessage&)>>> handlers;
+  };
+  struct Frame {
+    UINT msg;
+    int level;
+  };
+  std::vector<Stack> stacks;
+  std::vector<Frame> running;
+};
+
+TControl::TControl(TComponent* owner)
+    : TComponent(owner), FFont(std::make_unique<TFont>()), FMessages(std::make_unique<MessageTable>()) {
   FFont->OnChange = [this](TGraphicsObject*) { FontChanged(); };
 }
 
@@ -276,18 +292,18 @@ void TControl::WndProc(TMessage& message) { Dispatch(message); }
 
 void TControl::HandleMessage(UINT msg, std::function<void(TMessage&)> handler) {
   if (!handler) return;
-  for (auto& stack : FHandlers) {
+  for (auto& stack : FMessages->stacks) {
     if (stack.msg == msg) {
       stack.handlers.push_back(std::make_shared<const std::function<void(TMessage&)>>(std::move(handler)));
       return;
     }
   }
-  FHandlers.push_back({msg, {std::make_shared<const std::function<void(TMessage&)>>(std::move(handler))}});
+  FMessages->stacks.push_back({msg, {std::make_shared<const std::function<void(TMessage&)>>(std::move(handler))}});
 }
 
 void TControl::CallHandler(TMessage& message, UINT msg, int level) {
   std::shared_ptr<const std::function<void(TMessage&)>> handler;
-  for (auto& stack : FHandlers) {
+  for (auto& stack : FMessages->stacks) {
     if (stack.msg == msg && level >= 0 && level < static_cast<int>(stack.handlers.size())) {
       handler = stack.handlers[static_cast<size_t>(level)];
       break;
@@ -297,16 +313,16 @@ void TControl::CallHandler(TMessage& message, UINT msg, int level) {
     DefaultHandler(message);
     return;
   }
-  FDispatchStack.push_back({msg, level});
+  FMessages->running.push_back({msg, level});
   struct Pop {
-    std::vector<DispatchFrame>& s;
+    std::vector<MessageTable::Frame>& s;
     ~Pop() { s.pop_back(); }
-  } pop{FDispatchStack};
+  } pop{FMessages->running};
   (*handler)(message);
 }
 
 void TControl::Dispatch(TMessage& message) {
-  for (auto& stack : FHandlers) {
+  for (auto& stack : FMessages->stacks) {
     if (stack.msg == message.Msg && !stack.handlers.empty()) {
       CallHandler(message, message.Msg, static_cast<int>(stack.handlers.size()) - 1);
       return;
@@ -316,11 +332,12 @@ void TControl::Dispatch(TMessage& message) {
 }
 
 void TControl::Inherited(TMessage& message) {
-  if (FDispatchStack.empty() || FDispatchStack.back().level <= 0) {
+  const std::vector<MessageTable::Frame>& running = FMessages->running;
+  if (running.empty() || running.back().level <= 0) {
     DefaultHandler(message);
     return;
   }
-  const DispatchFrame frame = FDispatchStack.back();
+  const MessageTable::Frame frame = running.back();
   CallHandler(message, frame.msg, frame.level - 1);
 }
 
