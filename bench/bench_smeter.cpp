@@ -39,6 +39,8 @@
 #pragma GCC diagnostic pop
 #endif
 
+using namespace smeter;
+
 namespace {
 
 constexpr int kWidth = 225, kHeight = 180;

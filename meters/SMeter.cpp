@@ -18,6 +18,8 @@
 #include "vcl/Palette.h"
 #include "vcl/Streaming.h"
 
+using namespace smeter;
+
 namespace {
 
 constexpr int kMinWidth = 60;

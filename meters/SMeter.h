@@ -59,6 +59,8 @@
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
 
+namespace smeter {
+
 enum TAntialiased : int32_t { aaNone, aaBiline, aaTriline, aaQuadral };
 
 enum TFaceOption : int32_t {
@@ -86,8 +88,16 @@ struct TSMeterCounters {
   static TSMeterCounters System();
 };
 
+}  // namespace smeter
+
 class TSMeter : public TCustomControl {
 public:
+  using TStyle = smeter::TStyle;
+  using TAntialiased = smeter::TAntialiased;
+  using TFaceOption = smeter::TFaceOption;
+  using TFaceOptions = smeter::TFaceOptions;
+  using TSMeterCounters = smeter::TSMeterCounters;
+
   explicit TSMeter(TComponent* owner);
   ~TSMeter() override;
 
@@ -231,7 +241,7 @@ private:
   int32_t FCircleRadius = 3;
   int32_t FAngle = 120;
   int32_t FMargin = 10;
-  TStyle FStyle = CenterStyle;
+  TStyle FStyle = smeter::CenterStyle;
   int32_t FArrowWidth = 1;
   int32_t FNumberMainTicks = 9;
   int32_t FLengthMainTicks = 15;
@@ -242,7 +252,7 @@ private:
   int32_t FIndMaximum = 50;
   int32_t FIndMinimum = 50;
   std::string FCaptionText = "S-units";
-  TAntialiased FAntiAliased = aaNone;
+  TAntialiased FAntiAliased = smeter::aaNone;
   int32_t FFrames = 0;
 
   int64_t FStartCount = -1;       // counter at the start of a redraw; −1: none running

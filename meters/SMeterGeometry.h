@@ -21,14 +21,14 @@
 
 #include "vcl/Types.h"
 
+namespace smeter {
+
 // The three layouts of the S-meter face.
 enum TStyle : int32_t {
   LeftStyle,    // centre at the bottom left, the arc rising to the right
   RightStyle,   // centre at the bottom right
   CenterStyle,  // symmetric about the vertical through the centre
 };
-
-namespace smeter {
 
 constexpr int64_t kLengthLimit = int64_t{1} << 28;
 constexpr int64_t kCoordinateLimit = int64_t{1} << 30;

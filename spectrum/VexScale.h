@@ -107,14 +107,14 @@ double CentimetreStep(int pixelsPerInch);
 // ticks in windowLo .. windowHi are listed; none when pixelsPerInch <= 0.
 std::vector<CentimetreTick> CentimetreTicks(int length, int pixelsPerInch, int windowLo, int windowHi);
 
+enum THZPosition : uint8_t { posBottom, posTop };
+enum TVTPosition : uint8_t { posRight, posLeft };
+enum TUnitOfMeasure : uint8_t { umCentimetres, umCustom };
+
 }  // namespace vexscale
 
 // ---------------------------------------------------------------------------
 // The rulers.
-
-enum THZPosition : uint8_t { posBottom, posTop };
-enum TVTPosition : uint8_t { posRight, posLeft };
-enum TUnitOfMeasure : uint8_t { umCentimetres, umCustom };
 
 // Drawing, for both rulers: the background (FillRect in Color) and a 1-pixel
 // frame (Rectangle with the canvas's default black pen) over the client
@@ -150,6 +150,9 @@ enum TUnitOfMeasure : uint8_t { umCentimetres, umCustom };
 
 class VexHScale : public TGraphicControl {
 public:
+  using THZPosition = vexscale::THZPosition;
+  using TUnitOfMeasure = vexscale::TUnitOfMeasure;
+
   explicit VexHScale(TComponent* owner);
 
   // alNone, alTop and alBottom are stored and applied as Align; others are ignored.
@@ -177,8 +180,8 @@ protected:
 
 private:
   TAlign FAlignHRuler = alNone;
-  THZPosition FPosition = posBottom;
-  TUnitOfMeasure FUnitOfMeasure = umCustom;
+  THZPosition FPosition = vexscale::posBottom;
+  TUnitOfMeasure FUnitOfMeasure = vexscale::umCustom;
   bool FReverse = false;
   float FStartVal = 0.0f;
   float FStopVal = 1000.0f;
@@ -186,6 +189,9 @@ private:
 
 class VexVScale : public TGraphicControl {
 public:
+  using TVTPosition = vexscale::TVTPosition;
+  using TUnitOfMeasure = vexscale::TUnitOfMeasure;
+
   explicit VexVScale(TComponent* owner);
 
   // alNone, alLeft and alRight are stored and applied as Align; others are ignored.
@@ -211,8 +217,8 @@ protected:
 
 private:
   TAlign FAlignVRuler = alNone;
-  TVTPosition FPosition = posRight;
-  TUnitOfMeasure FUnitOfMeasure = umCustom;
+  TVTPosition FPosition = vexscale::posRight;
+  TUnitOfMeasure FUnitOfMeasure = vexscale::umCustom;
   bool FReverse = false;
   float FStartVal = 0.0f;
   float FStopVal = 1000.0f;

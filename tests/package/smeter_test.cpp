@@ -32,6 +32,8 @@
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
 
+using namespace smeter;
+
 namespace {
 
 constexpr TColor kMarker = 0x00563412;  // a colour the meter never draws by itself

@@ -33,7 +33,7 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond)
   FLevelRuler = new VexVScale(this);
   FLevelRuler->SetParent(this);
   FLevelRuler->SetBounds(16, 32, 40, kWaterfallHeight);
-  FLevelRuler->SetPosition(posLeft);
+  FLevelRuler->SetPosition(vexscale::posLeft);
   FLevelRuler->SetColor(kRulerColor);
   // The ruler counts upwards from its bottom edge: weak levels at the bottom.
   FLevelRuler->SetVStart(-130);
@@ -54,7 +54,7 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond)
   FMeter = new TSMeter(this);
   FMeter->SetParent(this);
   FMeter->SetBounds(716, 32, 225, 180);
-  FMeter->SetFAntiAliased(aaQuadral);
+  FMeter->SetFAntiAliased(smeter::aaQuadral);
   FMeter->OnFrames = TNotifyEvent(this, &TFrontPanel::ShowFrames);
 
   FFramesLabel = new TLabel(this);
