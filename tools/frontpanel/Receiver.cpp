@@ -40,6 +40,28 @@ void SimulatedReceiver::Step() {
       FLine[static_cast<size_t>(i)] = std::max(FLine[static_cast<size_t>(i)], static_cast<float>(db));
     }
   }
+  // The tuned signal's phase turns at the distance to the nearest carrier
+  // (scaled down so that it can be followed by eye).
+  double error = FStop - FStart;
+  for (const Carrier& c : FCarriers) {
+    if (std::abs(c.frequency - FTuning) < std::abs(error)) error = c.frequency - FTuning;
+  }
+  FPhase = std::remainder(FPhase + std::clamp(error, -2000.0, 2000.0) * 0.01, 360.0);
+  ++FSteps;
+  const double target = SquelchOpen() ? 75.0 + 15.0 * std::sin(static_cast<double>(FSteps) * 0.05) : 10.0;
+  FBufferFill += (target - FBufferFill) * 0.1;
+}
+
+const char* SimulatedReceiver::ModeName(Mode mode) {
+  static const char* kNames[] = {"AM", "ECSS", "FM", "LSB", "USB", "CW", "DRM"};
+  return kNames[static_cast<int>(mode)];
+}
+
+double SimulatedReceiver::AudioLevel() const {
+  if (!SquelchOpen()) return 0;
+  // 0 at the noise floor, 100 at 90 dB above it, scaled by the volume.
+  const double above = LevelAtTuning() + FRfGain - FNoise;
+  return std::clamp(above / 90.0 * FVolume * 2.0, 0.0, 100.0);
 }
 
 double SimulatedReceiver::LevelAtTuning() const {

@@ -41,6 +41,32 @@ public:
   double NoiseFloor() const { return FNoise; }
   void SetNoiseFloor(double db) { FNoise = db; }
 
+  // --- the receiver's controls and what the panel shows of its state
+  enum class Mode { AM, ECSS, FM, LSB, USB, CW, DRM };
+  void SetMode(Mode mode) { FMode = mode; }
+  Mode GetMode() const { return FMode; }
+  static const char* ModeName(Mode mode);
+  // RF gain in dB (added to every level before the detector), volume 0..100,
+  // squelch threshold in dB (the audio is muted below it).
+  void SetRfGain(double db) { FRfGain = db; }
+  double RfGain() const { return FRfGain; }
+  void SetVolume(double percent) { FVolume = percent; }
+  double Volume() const { return FVolume; }
+  void SetSquelch(double db) { FSquelch = db; }
+  double Squelch() const { return FSquelch; }
+  // Whether the squelch lets the signal through.
+  bool SquelchOpen() const { return LevelAtTuning() + FRfGain >= FSquelch; }
+  // The audio level after volume and squelch, 0..100 (for a level meter).
+  double AudioLevel() const;
+  // The front end clips when the gained level comes within 10 dB of full scale.
+  bool Clipping() const { return LevelAtTuning() + FRfGain > -30.0; }
+  // The phase between the I and Q of the tuned signal, in degrees
+  // (-180..180): it turns at the tuning error's rate.
+  double IqPhase() const { return FPhase; }
+  // The fill of the audio buffer in percent: it breathes around three
+  // quarters, and drains while the squelch is closed.
+  double BufferFill() const { return FBufferFill; }
+
 private:
   std::vector<float> FLine;
   std::vector<Carrier> FCarriers;
@@ -48,6 +74,10 @@ private:
   double FTuning;
   double FBandwidth = 3000;
   double FNoise = -120;
+  Mode FMode = Mode::AM;
+  double FRfGain = 0, FVolume = 50, FSquelch = -130;
+  double FPhase = 0, FBufferFill = 75;
+  long long FSteps = 0;
   std::mt19937 FRandom;
   std::normal_distribution<float> FGauss{0.0f, 1.0f};
 };
