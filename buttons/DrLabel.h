@@ -64,8 +64,6 @@ bool BorderColors(TDRBorder border, TColor& topLeft, TColor& bottomRight);
 
 }  // namespace drlabel
 
-using drlabel::TDRBlink;
-using drlabel::TDRBorder;
 using drlabel::blBlink;
 using drlabel::blHiLo;
 using drlabel::blNone;
@@ -73,6 +71,8 @@ using drlabel::boLowered;
 using drlabel::boNone;
 using drlabel::boRaised;
 using drlabel::boSingle;
+using drlabel::TDRBlink;
+using drlabel::TDRBorder;
 
 class TDRLabel : public TLabel {
 public:
