@@ -437,6 +437,41 @@ TEST_F(LabelFixture, ACaptionIsDrawnUpToItsTwoHundredFiftyFifthCharacter) {
   EXPECT_NE(full, DrawnAlone(label, caption.substr(0, 256), DT_WORDBREAK | DT_EXPANDTABS));
 }
 
+TEST(DrLabelTextFormat, AlignmentTabsBreaksAndPrefixes) {
+  struct Case {
+    TAlignment alignment;
+    bool accel;
+    UINT format;
+  };
+  const Case cases[] = {
+      {taLeftJustify, true, 0x50},   {taRightJustify, true, 0x52},   {taCenter, true, 0x51},
+      {taLeftJustify, false, 0x850}, {taRightJustify, false, 0x852}, {taCenter, false, 0x851},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(drlabel::TextFormat(c.alignment, c.accel), c.format) << c.alignment << " " << c.accel;
+}
+
+TEST(DrLabelSize, ZeroSizeAndAHugeCaptionFailNothing) {
+  FormFixture f(60, 40, 0x00102030);
+  auto* label = new TDRLabel(f.form);
+  label->SetParent(f.form);
+  label->SetAutoSize(false);
+  label->SetBounds(5, 5, 0, 0);
+  label->SetBorder(boRaised);
+  label->SetCaption(std::string(100000, 'W'));
+  label->SetBlink(blBlink);
+  f.host.Advance(1000);
+  f.Paint();
+  EXPECT_EQ(zd_test::CountColor(f.Surface(), TRect(0, 0, 60, 40), 0x00102030), 60 * 40);
+  // One pixel: the frame's rectangle is empty, only the background shows.
+  label->SetBlink(blNone);
+  label->SetColor(clRed);
+  label->SetCaption("");
+  label->SetBounds(5, 5, 1, 1);
+  f.Paint();
+  EXPECT_EQ(f.Pixel(5, 5), clRed);
+}
+
 // ---------------------------------------------------------------- blinking
 
 TEST_F(LabelFixture, BlinkHidesTheTextForOneIntervalAndShowsItForTheNext) {
