@@ -572,6 +572,17 @@ TEST(DrLabelBlink, BlinksInTheFormDesignerToo) {
   EXPECT_EQ(label->Font()->Color(), clBlue);
 }
 
+// The mouse events are the base label's: once per crossing.
+TEST_F(LabelFixture, MouseEnterAndLeaveOncePerCrossing) {
+  std::vector<std::string> log;
+  label->OnMouseEnter = [&](TObject* s) { log.push_back(s == label ? "enter" : "enter?"); };
+  label->OnMouseLeave = [&](TObject* s) { log.push_back(s == label ? "leave" : "leave?"); };
+  for (const TPoint p : {TPoint{2, 2}, TPoint{kLeft + 5, kTop + 5}, TPoint{kLeft + 40, kTop + 9},
+                         TPoint{kLeft + kWidth + 3, kTop + 9}, TPoint{kLeft + 1, kTop + 1}, TPoint{1, 1}})
+    f.form->HostMouse(WM_MOUSEMOVE, p.X, p.Y, {});
+  EXPECT_EQ(log, (std::vector<std::string>{"enter", "leave", "enter", "leave"}));
+}
+
 // ---------------------------------------------------------------- class information
 
 TEST(DrLabelClassInfo, PublishesTheLabelsPropertiesThenItsOwn) {
