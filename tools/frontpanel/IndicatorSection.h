@@ -1,0 +1,46 @@
+#pragma once
+// The panel's indicators: an overload LED that blinks red while the signal
+// clips, and the tuned frequency in a readout label with a 3-D shadow.
+//
+//   OVL (o)   [  7050.000 kHz  ]
+//
+// The receiver feeds it through SetClipping and SetFrequency; the section
+// reads nothing back.
+
+#include <string>
+
+#include "buttons/AutoLed.h"
+#include "buttons/DrLabel.h"
+#include "vcl/Controls.h"
+#include "vcl/StdCtrls.h"
+
+class TIndicatorSection {
+public:
+  // The pixels the section occupies from (left, top).
+  static constexpr int kWidth = 240;
+  static constexpr int kHeight = 36;
+  // How fast the overload LED blinks, in milliseconds a phase.
+  static constexpr int kBlinkMs = 150;
+
+  // Creates the controls, owned by `form`, on `parent` at (left, top).
+  TIndicatorSection(TForm* form, TWinControl* parent, int left, int top);
+
+  int Width() const { return kWidth; }
+  int Height() const { return kHeight; }
+
+  // Lights the overload LED (blinking) while the signal clips; dark otherwise.
+  void SetClipping(bool clipping);
+  bool Clipping() const;
+  // Shows the tuned frequency in kHz with three decimals ("7050.000 kHz").
+  // A frequency that is not finite or lies beyond +-1 THz reads "--- kHz".
+  void SetFrequency(double hz);
+  static std::string FrequencyText(double hz);
+
+  TAutoLed* OverloadLed() const { return FLed; }
+  TDRLabel* FrequencyReadout() const { return FReadout; }
+
+private:
+  TLabel* FLedCaption = nullptr;
+  TAutoLed* FLed = nullptr;
+  TDRLabel* FReadout = nullptr;
+};
