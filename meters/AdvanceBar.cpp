@@ -167,10 +167,11 @@ void RegisterStep(const char* method, void (TAdvanceBar::*step)(int32_t)) {
   const std::string name = method;
   zudadaru::RegisterUnitMethod<TAdvanceBar>(
       "TAdvanceBar", method,
-      [name, step](TAdvanceBar& self, const std::vector<std::string>& args, HostContext&) -> std::optional<std::string> {
+      [name, step](TAdvanceBar& self, const std::vector<std::string>& args,
+                   HostContext&) -> std::optional<std::string> {
         if (args.size() != 1) throw EHostMethodError(name + " expects one integer");
-        const auto amount = static_cast<int32_t>(HostIntArg(args, 0, name, std::numeric_limits<int32_t>::min(),
-                                                            std::numeric_limits<int32_t>::max()));
+        const auto amount = static_cast<int32_t>(
+            HostIntArg(args, 0, name, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
         (self.*step)(amount);
         return std::nullopt;
       });

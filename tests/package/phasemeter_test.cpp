@@ -43,10 +43,9 @@ TEST(PhaseMeterGeometry, DialRadiusOfCirclesAndEllipses) {
     float t;
     float want;
   } cases[] = {
-      {{50, 50}, 0, 50},     {{50, 50}, 37, 50},   {{50, 50}, 90, 50},  {{50, 50}, 271, 50},
-      {{100, 50}, 0, 100},   {{100, 50}, 180, 100}, {{100, 50}, 90, 50}, {{100, 50}, 270, 50},
-      {{0, 50}, 45, 0},      {{50, 0}, 45, 0},     {{-5, 50}, 45, 0},   {{50, -5}, 45, 0},
-      {{50, 50}, kNaN, 0},   {{50, 50}, kInf, 0},  {{50, 50}, -kInf, 0},
+      {{50, 50}, 0, 50},     {{50, 50}, 37, 50},  {{50, 50}, 90, 50},   {{50, 50}, 271, 50}, {{100, 50}, 0, 100},
+      {{100, 50}, 180, 100}, {{100, 50}, 90, 50}, {{100, 50}, 270, 50}, {{0, 50}, 45, 0},    {{50, 0}, 45, 0},
+      {{-5, 50}, 45, 0},     {{50, -5}, 45, 0},   {{50, 50}, kNaN, 0},  {{50, 50}, kInf, 0}, {{50, 50}, -kInf, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "P=(" << c.P.X << "," << c.P.Y << ") t=" << c.t);
@@ -61,8 +60,8 @@ TEST(PhaseMeterGeometry, DialPointsFollowTheMathematicalConvention) {
     float t;
     int x, y;
   } cases[] = {
-      {0, 50, 0},    {90, 0, -50},   {180, -50, 0},   {270, 0, 50},  {360, 50, 0},   {-90, 0, 50},
-      {45, 35, -35}, {135, -35, -35}, {30, 43, -25},  {450, 0, -50}, {kNaN, 0, 0},   {kInf, 0, 0},
+      {0, 50, 0},    {90, 0, -50},    {180, -50, 0}, {270, 0, 50},  {360, 50, 0}, {-90, 0, 50},
+      {45, 35, -35}, {135, -35, -35}, {30, 43, -25}, {450, 0, -50}, {kNaN, 0, 0}, {kInf, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "t=" << c.t);
@@ -80,12 +79,12 @@ TEST(PhaseMeterGeometry, LayoutWorkedExamples) {
     int w, h, thickness;
     int margin, cx, cy, outer, inner;
   } cases[] = {
-      {121, 121, 4, 6, 60, 60, 54, 50},   // the worked example
-      {37, 37, 4, 1, 18, 18, 17, 13},     // the smallest meter
-      {150, 150, 4, 7, 75, 75, 68, 64},   //
-      {121, 121, 0, 6, 60, 60, 54, 54},   // no thickness: the inner edge is the outer edge
-      {121, 121, 100, 6, 60, 60, 54, -46}, // thicker than the dial
-      {200, 150, 4, 8, 100, 100, 92, 88}, // not square yet: the centre follows the width
+      {121, 121, 4, 6, 60, 60, 54, 50},     // the worked example
+      {37, 37, 4, 1, 18, 18, 17, 13},       // the smallest meter
+      {150, 150, 4, 7, 75, 75, 68, 64},     //
+      {121, 121, 0, 6, 60, 60, 54, 54},     // no thickness: the inner edge is the outer edge
+      {121, 121, 100, 6, 60, 60, 54, -46},  // thicker than the dial
+      {200, 150, 4, 8, 100, 100, 92, 88},   // not square yet: the centre follows the width
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " thickness " << c.thickness);
@@ -129,9 +128,8 @@ TEST(PhaseMeterGeometry, ValueWrapsByOneTurnAtMost) {
   struct Case {
     int32_t in, out;
   } cases[] = {
-      {0, 0},       {10, 10},     {360, 360},   {361, 1},     {370, 10},          {720, 360},
-      {721, 361},   {-1, 359},    {-90, 270},   {-360, 0},    {-361, -1},         {kMax, kMax - 360},
-      {kMin, kMin + 360},
+      {0, 0},    {10, 10},   {360, 360}, {361, 1},   {370, 10},          {720, 360},         {721, 361},
+      {-1, 359}, {-90, 270}, {-360, 0},  {-361, -1}, {kMax, kMax - 360}, {kMin, kMin + 360},
   };
   for (const Case& c : cases) EXPECT_EQ(WrapValue(c.in), c.out) << c.in;
 }
@@ -407,7 +405,7 @@ TEST_F(PhaseForm, ThicknessRules) {
   EXPECT_GE(ringPixels, 1);
   EXPECT_LE(ringPixels, 3);
   EXPECT_NE(Face(60, 60 - 2), ring);  // no knob
-  meter->SetThickness(100);  // thicker than the dial: drawn, no failure
+  meter->SetThickness(100);           // thicker than the dial: drawn, no failure
   EXPECT_EQ(meter->Thickness(), 100);
 }
 
@@ -592,7 +590,7 @@ TEST(PhaseMeterStreaming, LoadedMeterDrawsItsDialAtTheFirstPaint) {
   host.PaintPending();
   const TColor ring = Resolved(clNavy);
   EXPECT_EQ(form->Surface()->GetPixelColor(10 + 60 + 37, 10 + 60 - 37), ring);  // 45 degrees, off the cross-hair
-  EXPECT_EQ(form->Surface()->GetPixelColor(10 + 60, 10 + 60), ring);  // the knob
+  EXPECT_EQ(form->Surface()->GetPixelColor(10 + 60, 10 + 60), ring);            // the knob
 }
 
 // ---------------------------------------------------------------- reference images
