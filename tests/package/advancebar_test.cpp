@@ -39,20 +39,20 @@ TEST(AdvanceBarGeometry, BarRectangles) {
     int32_t max, position, orientation;
     TRect want;
   } cases[] = {
-      {104, 20, 100, 50, 0, {2, 2, 52, 18}},       // the worked example: columns 2 … 51
-      {104, 20, 100, 0, 0, {2, 2, 2, 18}},         // empty
-      {104, 20, 100, 100, 0, {2, 2, 102, 18}},     // the whole inside
-      {104, 20, 50, 100, 0, {2, 2, 202, 18}},      // Max lowered below Position: past the frame
-      {104, 20, 100, -10, 0, {2, 2, -8, 18}},      // a negative Position (from Inc): to the left
-      {20, 104, 100, 50, 1, {2, 102, 18, 52}},     // vertical: rows 52 … 101
-      {20, 104, 100, 0, 1, {2, 102, 18, 102}},     // empty
-      {20, 104, 100, 100, 1, {2, 102, 18, 2}},     // the whole inside
-      {20, 104, 100, 33, 1, {2, 102, 18, 69}},     // 67 · 100 / 100 + 2
-      {104, 20, 0, 0, 0, {0, 0, 0, 0}},            // Max 0: no bar
-      {20, 104, 0, 5, 1, {0, 0, 0, 0}},            //
-      {104, 20, 100, 50, 2, {0, 0, 0, 0}},         // no such orientation
-      {104, 20, -10, -20, 0, {2, 2, 202, 18}},     // negative Max: the quotient's signs cancel
-      {104, 20, 1, kMax32, 0, {2, 2, kMax32, 18}}, // 100 · 2^31 does not overflow; limited to 32 bits
+      {104, 20, 100, 50, 0, {2, 2, 52, 18}},        // the worked example: columns 2 … 51
+      {104, 20, 100, 0, 0, {2, 2, 2, 18}},          // empty
+      {104, 20, 100, 100, 0, {2, 2, 102, 18}},      // the whole inside
+      {104, 20, 50, 100, 0, {2, 2, 202, 18}},       // Max lowered below Position: past the frame
+      {104, 20, 100, -10, 0, {2, 2, -8, 18}},       // a negative Position (from Inc): to the left
+      {20, 104, 100, 50, 1, {2, 102, 18, 52}},      // vertical: rows 52 … 101
+      {20, 104, 100, 0, 1, {2, 102, 18, 102}},      // empty
+      {20, 104, 100, 100, 1, {2, 102, 18, 2}},      // the whole inside
+      {20, 104, 100, 33, 1, {2, 102, 18, 69}},      // 67 · 100 / 100 + 2
+      {104, 20, 0, 0, 0, {0, 0, 0, 0}},             // Max 0: no bar
+      {20, 104, 0, 5, 1, {0, 0, 0, 0}},             //
+      {104, 20, 100, 50, 2, {0, 0, 0, 0}},          // no such orientation
+      {104, 20, -10, -20, 0, {2, 2, 202, 18}},      // negative Max: the quotient's signs cancel
+      {104, 20, 1, kMax32, 0, {2, 2, kMax32, 18}},  // 100 · 2^31 does not overflow; limited to 32 bits
       {104, 20, -1, kMin32, 0, {2, 2, kMax32, 18}},
   };
   for (const Case& c : cases) {
@@ -75,15 +75,16 @@ TEST(AdvanceBarGeometry, ClampsOfPositionIncAndDec) {
   struct StepCase {
     int32_t position, amount, max, want;
   } incs[] = {
-      {20, 10, 100, 30},  {95, 10, 100, 100},        {20, -30, 100, -10},          // no lower clamp
-      {kMax32, 1, kMax32, kMax32}, {kMin32, -1, 100, kMin32},                      // saturates, no wrap
+      {20, 10, 100, 30},           {95, 10, 100, 100},        {20, -30, 100, -10},  // no lower clamp
+      {kMax32, 1, kMax32, kMax32}, {kMin32, -1, 100, kMin32},                       // saturates, no wrap
       {1, kMax32, kMax32, kMax32},
   };
-  for (const StepCase& c : incs) EXPECT_EQ(Incremented(c.position, c.amount, c.max), c.want) << c.position << "+" << c.amount;
+  for (const StepCase& c : incs)
+    EXPECT_EQ(Incremented(c.position, c.amount, c.max), c.want) << c.position << "+" << c.amount;
   struct DecCase {
     int32_t position, amount, want;
   } decs[] = {
-      {20, 10, 10}, {5, 10, 0}, {90, -30, 120},  // no upper clamp
+      {20, 10, 10},         {5, 10, 0},          {90, -30, 120},  // no upper clamp
       {kMax32, -1, kMax32}, {0, kMin32, kMax32}, {kMin32, kMax32, 0},
   };
   for (const DecCase& c : decs) EXPECT_EQ(Decremented(c.position, c.amount), c.want) << c.position << "-" << c.amount;
