@@ -17,7 +17,7 @@
 
 class TPhaseBarSection {
 public:
-  static constexpr int kWidth = 121;   // the pixels the section occupies
+  static constexpr int kWidth = 121;  // the pixels the section occupies
   static constexpr int kHeight = 157;
 
   // Creates the controls, owned by `form`, on `parent` with the section's
