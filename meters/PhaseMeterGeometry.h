@@ -37,7 +37,10 @@ constexpr int kMaxTickCount = 360;
 // a 32-bit float. 0 when P.X ≤ 0, P.Y ≤ 0 or t is not finite.
 float DialRadius(TPoint P, float t);
 // Round(cos t · DialRadius(P, t)) and Round(−sin t · DialRadius(P, t)), with
-// the sine and cosine taken in extended precision; Round ties to even.
+// the sine and cosine in double precision of t reduced exactly to a rest
+// within 45 degrees of a quarter turn first, so that quarter turns are
+// exact, mirrored angles give mirrored points and a large angle points as
+// accurately as a small one; Round ties to even.
 int32_t DialX(TPoint P, float t);
 int32_t DialY(TPoint P, float t);
 // The needle's angle for a value: the value itself.
@@ -53,7 +56,9 @@ struct DialLayout {
 };
 DialLayout ComputeLayout(int width, int height, int thickness);
 
-// The point at angle t on the ellipse with semi-axes P round the centre.
+// The point at angle t on the ellipse with semi-axes P round the centre:
+// (CenterX + DialX(P, t), CenterY + DialY(P, t)), the sine, cosine and
+// radius computed once.
 TPoint DialPoint(const DialLayout& g, TPoint P, float t);
 
 // The size the paint message gives a control of height h: the height

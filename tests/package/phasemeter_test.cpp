@@ -74,6 +74,30 @@ TEST(PhaseMeterGeometry, DialPointsFollowTheMathematicalConvention) {
   EXPECT_EQ(AngleOf(123.5f), 123.5f);
 }
 
+TEST(PhaseMeterGeometry, HalvesRoundToEvenAndMirroredAnglesMirror) {
+  // cos 60° · 13 = 6.5 and cos 300° · 47 = 23.5 exactly: ties to even.
+  EXPECT_EQ(DialX({13, 13}, 60), 6);
+  EXPECT_EQ(DialX({13, 13}, 120), -6);
+  EXPECT_EQ(DialX({47, 47}, 300), 24);
+  EXPECT_EQ(DialY({47, 47}, 210), 24);  // −sin 210° · 47 = 23.5
+  EXPECT_EQ(DialY({13, 13}, 30), -6);
+  // Quarter turns are exact, also far from zero.
+  EXPECT_EQ(DialX({50, 50}, 90), 0);
+  EXPECT_EQ(DialY({50, 50}, 3600090), -50);
+  EXPECT_EQ(DialX({50, 50}, -3600090), 0);
+  // Mirrored angles give mirrored points, at every whole degree.
+  for (int r : {13, 44, 47, 50, 97}) {
+    for (int t = 0; t < 360; ++t) {
+      const auto f = static_cast<float>(t);
+      SCOPED_TRACE(testing::Message() << "r=" << r << " t=" << t);
+      ASSERT_EQ(DialX({r, r}, 180 - f), -DialX({r, r}, f));
+      ASSERT_EQ(DialY({r, r}, 180 - f), DialY({r, r}, f));
+      ASSERT_EQ(DialY({r, r}, -f), -DialY({r, r}, f));
+      ASSERT_EQ(DialX({r, r}, f + 360), DialX({r, r}, f));
+    }
+  }
+}
+
 TEST(PhaseMeterGeometry, LayoutWorkedExamples) {
   struct Case {
     int w, h, thickness;
