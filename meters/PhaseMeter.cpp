@@ -109,8 +109,14 @@ void TPhaseMeter::Redraw() {
 }
 
 void TPhaseMeter::WMSize(TMessage& message) {
-  SetHeight(SquareSize(Height()));
-  SetWidth(Height());
+  // An alignment that sets a side has the last word on it: changing that
+  // side would only be undone by the parent's realignment, which would
+  // invalidate the meter again, and every paint would start another.
+  const TAlign align = Align();
+  const bool widthAligned = align == alClient || align == alTop || align == alBottom;
+  const bool heightAligned = align == alClient || align == alLeft || align == alRight;
+  if (!heightAligned) SetHeight(SquareSize(Height()));
+  if (!widthAligned) SetWidth(Height());
   Fire(onResize, this);
   OptimizeSizes();
   FFaceBitmap->SetWidth(Width());

@@ -25,6 +25,12 @@
 //    the control's own device context, would show the same picture but
 //    ignore the clip of the paint region and could overwrite controls
 //    that lie above the meter.)
+//  - An alignment that sets the width (alClient, alTop, alBottom) or the
+//    height (alClient, alLeft, alRight) keeps that side: the paint message
+//    squares only the sides the alignment leaves free. (Setting an aligned
+//    side would be undone by the parent at once and invalidate the meter
+//    again, so it would repaint without end.) Such a meter need not be
+//    square; its dial is laid out from its width as always.
 //  - The meter has no floating-point property. Value is an integer and is
 //    wrapped by one turn at most (370 → 10, −90 → 270, 721 → 361); any
 //    32-bit value is taken, and the needle of a value beyond one turn still

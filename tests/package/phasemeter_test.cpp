@@ -266,6 +266,32 @@ TEST_F(PhaseForm, PaintMessageSquaresTheControl) {
   EXPECT_EQ(meter->Height(), 5);
 }
 
+TEST_F(PhaseForm, AlignedSidesAreLeftToTheAlignment) {
+  // alLeft sets the height (the form's 240): the width follows it.
+  meter->SetAlign(alLeft);
+  fx.Paint();
+  EXPECT_EQ(meter->Height(), 240);
+  EXPECT_EQ(meter->Width(), 240);
+  EXPECT_FALSE(fx.form->PaintPending());
+  // alClient sets both: the meter keeps the client area and the paint
+  // settles instead of fighting the alignment.
+  meter->SetAlign(alClient);
+  fx.Paint();
+  EXPECT_EQ(meter->Width(), 320);
+  EXPECT_EQ(meter->Height(), 240);
+  EXPECT_FALSE(fx.form->PaintPending());
+  const int before = resizes;
+  fx.Paint();
+  EXPECT_EQ(resizes, before);  // nothing pending: no paint message
+  // alTop sets the width; the height is still raised to the minimum.
+  meter->SetAlign(alTop);
+  meter->SetHeight(20);
+  fx.Paint();
+  EXPECT_EQ(meter->Width(), 320);
+  EXPECT_EQ(meter->Height(), 37);
+  EXPECT_FALSE(fx.form->PaintPending());
+}
+
 TEST_F(PhaseForm, OnResizeFiresOnEveryPaintMessage) {
   EXPECT_GE(resizes, 0);
   const int before = resizes;
