@@ -204,6 +204,19 @@ TEST(PhaseMeter, SettersWithoutADrawingSurfaceStoreAndDoNotFail) {
   EXPECT_EQ(meter.Layout().Inner.X, meter.Layout().Outer.X - 8);
 }
 
+TEST(PhaseMeter, FirstPaintShowsWhatWasSetBeforeTheSurface) {
+  zd_test::FormFixture fx(160, 160, clBtnFace);
+  auto* meter = new TPhaseMeter(fx.form);
+  meter->SetShowTicks(false);
+  meter->SetShowValue(false);
+  meter->SetCaption("");
+  meter->SetValue(90);
+  meter->SetTickColor(clRed);
+  fx.Place(meter, 10, 10, 121, 121);
+  fx.Paint();
+  EXPECT_EQ(fx.Pixel(10 + 60, 10 + 30), Resolved(clRed));  // the needle, straight up
+}
+
 // A meter on a form, painted once.
 struct PhaseForm : ::testing::Test {
   zd_test::FormFixture fx{320, 240, clBtnFace};
