@@ -88,8 +88,8 @@ TEST(PackageModule, RegisterProceduresFillThePaletteInUnitOrder) {
   EXPECT_EQ(pages[0].name, "RAVEK");
   std::vector<std::string> names;
   for (const ClassInfo* c : pages[0].classes) names.push_back(c->Name());
-  EXPECT_EQ(names, (std::vector<std::string>{"TThreadedTimer", "TWFall", "VexHScale", "VexVScale", "TAutoLed",
-                                             "TDRLabel", "TSMeter"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"TAdvanceBar", "TThreadedTimer", "TWFall", "VexHScale", "VexVScale",
+                                             "TAutoLed", "TDRLabel", "TPhaseMeter", "TSMeter"}));
   ClearPalette();
 }
 

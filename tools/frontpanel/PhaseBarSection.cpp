@@ -1,0 +1,70 @@
+#include "PhaseBarSection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "rtl/SysUtils.h"
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+const TColor kFillColor = static_cast<TColor>(RGB(80, 160, 255));
+const TColor kTroughColor = static_cast<TColor>(RGB(20, 24, 30));
+}  // namespace
+
+TPhaseBarSection::TPhaseBarSection(TForm* form, TWinControl* parent, int left, int top) {
+  FPhase = new TPhaseMeter(form);
+  FPhase->SetParent(parent);
+  FPhase->SetBounds(left, top, kWidth, kWidth);
+  FPhase->SetCaption("I/Q");
+  TFont font;
+  font.SetName("Tahoma");
+  font.SetHeight(-11);
+  font.SetColor(clSilver);
+  FPhase->SetFont(&font);
+  FPhase->SetOKZoneColor(static_cast<TColor>(RGB(0, 64, 128)));
+
+  FBar = new TAdvanceBar(form);
+  FBar->SetParent(parent);
+  FBar->SetBounds(left, top + kWidth + 4, kWidth, 14);
+  FBar->SetBackColor(kTroughColor);
+  FBar->SetBarColor(kFillColor);
+  FBar->SetMax(100);
+
+  FBarLabel = new TLabel(form);
+  FBarLabel->SetParent(parent);
+  FBarLabel->SetBounds(left, top + kWidth + 22, kWidth, 16);
+  FBarLabel->Font()->SetColor(clSilver);
+  FBarLabel->SetTransparent(true);
+  FBarLabel->SetCaption("buffer: -");
+}
+
+void TPhaseBarSection::SetPhase(double degrees) {
+  if (!std::isfinite(degrees)) return;
+  double wrapped = std::fmod(degrees, 360.0);
+  if (wrapped < 0) wrapped += 360.0;
+  int value = static_cast<int>(Round(wrapped));
+  if (value >= 360) value -= 360;
+  FPhase->SetValue(value);
+}
+
+void TPhaseBarSection::SetIQ(double i, double q) {
+  if (!std::isfinite(i) || !std::isfinite(q) || (i == 0 && q == 0)) return;
+  SetPhase(std::atan2(q, i) * 180.0 / kPi);
+}
+
+void TPhaseBarSection::SetBufferFill(double fraction) {
+  if (!std::isfinite(fraction)) return;
+  const int percent = static_cast<int>(Round(std::clamp(fraction, 0.0, 1.0) * 100.0));
+  FBar->SetBarColor(kFillColor);
+  FBar->SetPosition(percent);
+  char text[32];
+  std::snprintf(text, sizeof text, "buffer: %d %%", percent);
+  FBarLabel->SetCaption(text);
+}
+
+void TPhaseBarSection::SetSquelchOpen(bool open) {
+  FBar->SetBarColor(clLime);
+  FBar->SetPosition(open ? FBar->Max() : 0);
+  FBarLabel->SetCaption(open ? "squelch open" : "squelch closed");
+}
