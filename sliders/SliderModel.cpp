@@ -32,12 +32,9 @@ constexpr ThumbInfo kThumbs[kThumbStyleCount] = {
 };
 
 // Ordinals used by the orientation swap.
-constexpr int kBar1 = 0, kBar2 = 1, kBar3 = 2, kBar4 = 3, kStdDown = 10, kStdVBar = 12, kStdRight = 15,
-              kStdHBar = 16;
+constexpr int kBar1 = 0, kBar2 = 1, kBar3 = 2, kBar4 = 3, kStdDown = 10, kStdVBar = 12, kStdRight = 15, kStdHBar = 16;
 
-int32_t ToInt32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
+int32_t ToInt32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // Rounds to nearest, ties to even, and clamps into the 64-bit range first.
 int64_t RoundToInt64(double v) {
@@ -164,11 +161,15 @@ int32_t Geometry::ReleaseTarget(const Range& range, const TRect& thumb, int x, i
   const int centre = ThumbCentre(thumb);
   int64_t p = range.Position;
   if (Vertical) {
-    if (y < centre) ++p;
-    else if (y > centre) --p;
+    if (y < centre)
+      ++p;
+    else if (y > centre)
+      --p;
   } else {
-    if (x < centre) --p;
-    else if (x > centre) ++p;
+    if (x < centre)
+      --p;
+    else if (x > centre)
+      ++p;
   }
   return range.Clamp(p);
 }

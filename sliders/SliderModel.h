@@ -92,8 +92,8 @@ struct Range {
 // The thumb's place and the mouse mapping for a control of W x H pixels.
 struct Geometry {
   bool Vertical = true;
-  int Width = 15;  // W
-  int Height = 100;  // H
+  int Width = 15;       // W
+  int Height = 100;     // H
   int ThumbWidth = 10;  // T_W
   int ThumbHeight = 5;  // T_H
   int HalfWidth() const { return ThumbWidth / 2; }
@@ -107,9 +107,7 @@ struct Geometry {
   // The position for a mouse point (see the decisions above).
   int32_t NewPosition(const Range& range, int x, int y) const;
   // Centre of the thumb along the axis for a thumb rectangle.
-  int ThumbCentre(const TRect& thumb) const {
-    return Vertical ? thumb.Top + HalfHeight() : thumb.Left + HalfWidth();
-  }
+  int ThumbCentre(const TRect& thumb) const { return Vertical ? thumb.Top + HalfHeight() : thumb.Left + HalfWidth(); }
   // The position a left release gives when it ends no drag: one unit toward
   // the click (up and right raise it), or the position itself at the centre.
   int32_t ReleaseTarget(const Range& range, const TRect& thumb, int x, int y) const;
@@ -132,9 +130,7 @@ void ForEachTick(const Geometry& g, const Trench& trench, const Range& range, in
 int64_t FlashHueIndex(const Range& range, int32_t position);
 // The colour for a hue index (wrapped into 0 … 1536 first).
 TColor HueColor(int64_t index);
-inline TColor FlashColorFor(const Range& range, int32_t position) {
-  return HueColor(FlashHueIndex(range, position));
-}
+inline TColor FlashColorFor(const Range& range, int32_t position) { return HueColor(FlashHueIndex(range, position)); }
 constexpr TColor kFlashOnColor = static_cast<TColor>(0x00F8FF00);
 constexpr TColor kFlashOffColor = static_cast<TColor>(0x00C0C0C0);
 
