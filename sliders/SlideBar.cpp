@@ -4,7 +4,7 @@
 #include "sliders/SlideBar.h"
 
 #include "package/Unit.h"
-#include "sliders/SliderControl.tpp"
+#include "sliders/SliderControlImpl.h"
 #include "vcl/Streaming.h"
 
 template class sliders::TSliderControl<TCustomControl, slidebar::Traits>;

@@ -203,9 +203,11 @@ void ForEachTick(const Geometry& g, const Trench& trench, const Range& range, in
   auto coordinateOf = [&](int64_t offset) {
     return static_cast<int>(g.Vertical ? trench.Bottom - offset - 1 : trench.Left + offset);
   };
+  int64_t drawn = -1;  // the offset ticked last (offsets are never negative)
   for (int64_t i = FirstMultipleAtLeast(range.Min, step); i < range.Max;) {
     const int64_t offset = offsetOf(i);
-    tick(i, coordinateOf(offset));
+    if (offset != drawn) tick(i, coordinateOf(offset));
+    drawn = offset;
     if (scale <= 0.0f) break;  // every value below Max lies on this same pixel
     int64_t next = i + step;
     // Values below Min + (offset + 1) / scale share this pixel; start again

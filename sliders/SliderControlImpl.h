@@ -1,3 +1,4 @@
+#pragma once
 // Definitions of TSliderControl; included only by SlideBar.cpp and
 // NakedSlider.cpp, each of which instantiates it for its own unit.
 
