@@ -58,10 +58,14 @@ public:
   void SetMax(int32_t value);
   int32_t Min() const { return FRange.Min; }
   void SetMin(int32_t value);
+  // Turns the control on its side when its shape does not suit the new
+  // orientation (and swaps the thumb for its twin), then repaints. Values
+  // outside the enumeration are ignored, as are those of Style.
   TOrientation Orientation() const { return FOrientation; }
   void SetOrientation(TOrientation value);
   int32_t Position() const { return FRange.Position; }
   void SetPosition(int32_t value);
+  // Stored and repainted, also when unchanged.
   TBarStyle Style() const { return FStyle; }
   void SetStyle(TBarStyle value);
   // Pixels inside the trench's outline; values outside 1 … 12 are ignored.

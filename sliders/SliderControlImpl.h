@@ -89,6 +89,7 @@ void TSliderControl<Base, Traits>::SetPosition(int32_t value) {
 
 template <class Base, class Traits>
 void TSliderControl<Base, Traits>::SetStyle(TBarStyle value) {
+  if (static_cast<int>(value) != 0 && static_cast<int>(value) != 1) return;  // not a member: ignored
   FStyle = value;
   this->Refresh();
 }
@@ -129,6 +130,7 @@ void TSliderControl<Base, Traits>::SetFrequency(int32_t value) {
 
 template <class Base, class Traits>
 void TSliderControl<Base, Traits>::SetOrientation(TOrientation value) {
+  if (static_cast<int>(value) != 0 && static_cast<int>(value) != 1) return;  // not a member: ignored
   const int w = this->Width(), h = this->Height();
   const bool horizontal = static_cast<int>(value) == 1;
   const bool vertical = static_cast<int>(value) == 0;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "package/Zudadaru.h"
+#include "sliders/NakedSlider.h"
 #include "support/ControlTest.h"
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
@@ -396,6 +397,15 @@ TEST_F(SlideBarTest, OrientationByShape) {
   EXPECT_EQ(bar->Orientation(), TSlideBar::orHorizontal);
 }
 
+TEST_F(SlideBarTest, OrientationAndStyleOutsideTheirEnumerationsAreIgnored) {
+  Make();
+  bar->SetOrientation(static_cast<TSlideBar::TOrientation>(2));
+  bar->SetStyle(static_cast<TSlideBar::TBarStyle>(-1));
+  EXPECT_EQ(bar->Orientation(), TSlideBar::orVertical);
+  EXPECT_EQ(bar->Style(), TSlideBar::bsLowered);
+  EXPECT_EQ(bar->Width(), 15);
+}
+
 TEST_F(SlideBarTest, ThicknessAndStepsThroughTheControl) {
   Make();
   for (int t : {0, 13, 255}) {
@@ -595,6 +605,9 @@ TEST_F(SlideBarTest, WithoutASurfaceThePositionIsKeptAndReported) {
   int n = 0;
   loose.OnChange = [&](TObject*) { ++n; };
   loose.SetPosition(40);
+  loose.SetTickColor(clRed);
+  loose.SetOrientation(TSlideBar::orHorizontal);
+  loose.SetOrientation(TSlideBar::orVertical);
   loose.SetFlashColor(true);
   loose.SetPosition(60);
   EXPECT_EQ(loose.Position(), 60);
@@ -687,6 +700,78 @@ TEST(SlideBarGallery, LooksRight) {
   fx.Paint();
   ticked->SetPosition(-5);
   zd_test::ExpectMatchesReference(fx.Surface(), "sliders", "slidebar_gallery");
+}
+
+}  // namespace
+
+namespace {
+
+// A form written and read again gives back the sliders as they were; a new
+// slider writes only the properties without a declared default.
+TEST(SliderStreaming, RoundTrip) {
+  std::unique_ptr<TForm> root(new TForm(nullptr));
+  root->SetName("F");
+  auto* bar = new TSlideBar(root.get());
+  bar->SetName("Bar");
+  bar->SetParent(root.get());
+  auto* plain = new TSlideBar(root.get());
+  plain->SetName("Plain");
+  plain->SetParent(root.get());
+  auto* naked = new TNakedSlider(root.get());
+  naked->SetName("Naked");
+  naked->SetParent(root.get());
+  bar->SetBounds(4, 5, 200, 20);  // horizontal by shape
+  bar->SetMin(-50);
+  bar->SetMax(50);
+  bar->SetPosition(-20);
+  bar->SetStepLine(3);
+  bar->SetThumbStyle(TSlideBar::tsStdDown);
+  bar->SetTicks(false);
+  bar->SetFlashColor(true);
+  bar->SetTickColor(clNavy);
+  TStringList lines;
+  lines.Add("a");
+  lines.Add("b c");
+  bar->SetLabels(&lines);
+  naked->SetBounds(10, 40, 15, 120);
+  naked->SetThumbStyle(TNakedSlider::tsCircle1);
+  naked->SetFrequency(7);
+  naked->SetPosition(30);
+
+  const std::string text = WriteForm(root.get());
+  const size_t plainAt = text.find("object Plain: TSlideBar");
+  const size_t nakedAt = text.find("object Naked: TNakedSlider");
+  ASSERT_NE(plainAt, std::string::npos) << text;
+  const std::string plainText = text.substr(plainAt, nakedAt - plainAt);
+  for (const char* absent : {"Max", "Min", "Position", "ThumbStyle", "Ticks", "FocusColor", "Frequency", "StepLine"})
+    EXPECT_EQ(plainText.find(std::string("    ") + absent + " ="), std::string::npos) << absent << "\n" << plainText;
+  EXPECT_NE(plainText.find("StepPage = 10"), std::string::npos) << plainText;
+
+  std::unique_ptr<TComponent> back(ReadForm(text, "roundtrip.dfm"));
+  auto* bar2 = dynamic_cast<TSlideBar*>(back->FindComponent("Bar"));
+  auto* naked2 = dynamic_cast<TNakedSlider*>(back->FindComponent("Naked"));
+  ASSERT_NE(bar2, nullptr);
+  ASSERT_NE(naked2, nullptr);
+  EXPECT_EQ(bar2->Orientation(), TSlideBar::orHorizontal);
+  EXPECT_EQ(bar2->Width(), 200);
+  EXPECT_EQ(bar2->Min(), -50);
+  EXPECT_EQ(bar2->Max(), 50);
+  EXPECT_EQ(bar2->Position(), -20);  // Max and Min come first, so the stored position is accepted
+  EXPECT_EQ(bar2->StepLine(), 3);
+  EXPECT_EQ(bar2->StepPage(), bar->StepPage());
+  EXPECT_EQ(bar2->ThumbStyle(), TSlideBar::tsStdDown);
+  EXPECT_FALSE(bar2->Ticks());
+  EXPECT_TRUE(bar2->FlashColor());
+  EXPECT_EQ(bar2->FocusColor(), bar->FocusColor());
+  EXPECT_EQ(bar2->TicksColor(), clNavy);
+  EXPECT_EQ(bar2->CurrentLabel(), "<Un-Defined>");
+  ASSERT_EQ(bar2->Labels()->Count(), 2);
+  EXPECT_EQ(bar2->Labels()->Strings(1), "b c");
+  EXPECT_EQ(naked2->ThumbStyle(), TNakedSlider::tsCircle1);
+  EXPECT_EQ(naked2->Frequency(), 7);
+  EXPECT_EQ(naked2->Position(), 30);
+  EXPECT_EQ(naked2->Height(), 120);
+  EXPECT_EQ(WriteForm(back.get()), text);
 }
 
 }  // namespace
