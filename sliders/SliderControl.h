@@ -130,11 +130,6 @@ protected:
   // The orientation the current shape asks for (taller than wide: vertical;
   // a square is horizontal), as WM_SIZE applies it.
   void FollowShape();
-  // Sets fields the constructor sets directly (the slide bar's TabStop, ...).
-  void SetDraggingState(bool dragging, int lastCoord) {
-    FDragging = dragging;
-    FLastCoord = lastCoord;
-  }
 
   void CMEnter(TMessage& m);
   void CMExit(TMessage& m);

@@ -295,3 +295,31 @@ TEST_F(NakedSliderTest, PublishedPropertiesInDeclarationOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hidden slider's position changes draw nothing on its parent, and both
+// kinds take up the new position when shown again.
+TEST(HiddenSliders, DrawNothingUntilShown) {
+  zd_test::FormFixture fx{200, 200, kFace};
+  auto* bar = fx.Make<TSlideBar>(10, 10, 15, 100);
+  auto* ns = fx.Make<TNakedSlider>(60, 10, 15, 100);
+  fx.Paint();
+  bar->Hide();
+  ns->Hide();
+  fx.Paint();
+  const auto before = fx.Grab(TRect(0, 0, 200, 200));
+  bar->SetPosition(70);
+  ns->SetPosition(70);
+  const auto after = fx.Grab(TRect(0, 0, 200, 200));
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) ASSERT_EQ(after->GetPixelColor(x, y), before->GetPixelColor(x, y)) << x << "," << y;
+  bar->Show();
+  ns->Show();
+  fx.Paint();
+  EXPECT_EQ(bar->ThumbRect().Top, 100 - 66 - 5);
+  EXPECT_NE(fx.Pixel(10 + 7, 10 + 31), kFace);
+  EXPECT_NE(fx.Pixel(60 + 7, 10 + 31), kFace);
+}
+
+}  // namespace
