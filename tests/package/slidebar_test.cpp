@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -772,6 +773,60 @@ TEST(SliderStreaming, RoundTrip) {
   EXPECT_EQ(naked2->Position(), 30);
   EXPECT_EQ(naked2->Height(), 120);
   EXPECT_EQ(WriteForm(back.get()), text);
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever run of position changes (in range or not, by the setter, the
+// moves, the keys and the mouse, with and without the flash colour), the
+// thumb-only updates leave exactly the picture a full repaint draws, and
+// every change is reported.
+TEST(SlideBarThumbMoves, AlwaysAgreeWithAFullRepaint) {
+  zd_test::FormFixture fx{120, 340, kFace};
+  auto* bar = fx.Make<TSlideBar>(10, 10, 30, 300);
+  bar->SetThumbStyle(TSlideBar::tsCircle1);
+  fx.Paint();
+  bar->SetFocus();
+  int changes = 0, expected = 0;
+  bar->OnChange = [&](TObject*) { ++changes; };
+  std::mt19937 random(2024);
+  const WORD keys[] = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_PRIOR, VK_NEXT, VK_HOME, VK_END};
+  for (int step = 0; step < 400; ++step) {
+    switch (random() % 6) {
+      case 0:
+        bar->SetPosition(static_cast<int32_t>(random() % 130) - 15);
+        ++expected;
+        break;
+      case 1: bar->MoveUp(static_cast<int32_t>(random() % 30) - 10); break;
+      case 2: {
+        const WORD key = keys[random() % 8];
+        fx.form->HostKey(WM_KEYDOWN, key, {});
+        ++expected;
+        break;
+      }
+      case 3: {
+        const int y = static_cast<int>(random() % 300);
+        fx.form->HostMouse(WM_LBUTTONDOWN, 25, 10 + y, {ssLeft});
+        fx.form->HostMouse(WM_MOUSEMOVE, 25, 10 + (y + 7) % 300, {ssLeft});
+        fx.form->HostMouse(WM_LBUTTONUP, 25, 10 + (y + 7) % 300, {});
+        ++expected;  // the release; the move counts only while dragging
+        break;
+      }
+      case 4:
+        if (random() % 4 == 0) bar->SetFlashColor(!bar->FlashColor());
+        break;
+      default: bar->SetStepLine(static_cast<int32_t>(random() % 12)); break;
+    }
+    if (step % 20 == 0) {
+      const auto moved = fx.Grab(bar->BoundsRect());
+      bar->Refresh();
+      const auto full = fx.Grab(bar->BoundsRect());
+      ASSERT_TRUE(SamePictures(moved.get(), full.get())) << "after step " << step;
+    }
+  }
+  EXPECT_GE(changes, expected);
 }
 
 }  // namespace
