@@ -1,0 +1,96 @@
+#pragma once
+// TNakedSlider: the windowless twin of TSlideBar. It draws straight onto its
+// parent's surface inside its bounds, so the parent's picture (a panel
+// image, a skin) shows around the trench and the thumb. Same position
+// model, mapping, mouse handling, trench and thumbs as the slide bar
+// (sliders/SliderControl.h), but no ticks (Frequency is kept and draws
+// nothing), no keyboard, no focus and no mouse enter and leave events.
+//
+// Where the slide bar puts back only the pixels under the thumb, the naked
+// slider puts back a snapshot of its whole area, taken once at its first
+// paint (after the trench, before the thumb), and then draws the trench
+// anew. The snapshot is never taken again: not when the control moves or is
+// resized, nor when the parent's picture beneath changes, so every later
+// position change brings back the parent's picture as it was at the first
+// paint. A control made larger than at its first paint gets back only the
+// top-left area of the old size.
+//
+// Size changes. The orientation follows the shape on every size change,
+// through the WM_SIZE handler as for the slide bar. A host that does not
+// deliver WM_SIZE to windowless controls is covered by SetBounds: when a
+// size change went by without a WM_SIZE, the control applies the same rule
+// itself, so the shape is followed exactly once per change either way.
+
+#include <cstdint>
+#include <memory>
+
+#include "rtl/TypInfo.h"
+#include "sliders/SliderControl.h"
+#include "vcl/Controls.h"
+
+namespace nakedslider {
+enum TBarStyle : int32_t { bsLowered, bsRaised };
+enum TOrientation : int32_t { orVertical, orHorizontal };
+enum TThumbStyle : int32_t {
+  tsBar1,
+  tsBar2,
+  tsBar3,
+  tsBar4,
+  tsCircle1,
+  tsSquare1,
+  tsDiamond1,
+  tsDiamond2,
+  tsDiamond3,
+  tsDiamond4,
+  tsStdDown,
+  tsStdUp,
+  tsStdVBar,
+  tsStdUpDown,
+  tsStdLeft,
+  tsStdRight,
+  tsStdHBar,
+  stStdLeftRight,
+};
+struct Traits {
+  using ThumbStyle = TThumbStyle;
+  using Orientation = TOrientation;
+  using BarStyle = TBarStyle;
+  static constexpr const char* BadThumbStyle = "TNakedSlider.SetThumbStyle: Bad value";
+};
+}  // namespace nakedslider
+
+extern template class sliders::TSliderControl<TGraphicControl, nakedslider::Traits>;
+
+class TNakedSlider : public sliders::TSliderControl<TGraphicControl, nakedslider::Traits> {
+public:
+  using enum nakedslider::TBarStyle;
+  using enum nakedslider::TOrientation;
+  using enum nakedslider::TThumbStyle;
+
+  explicit TNakedSlider(TComponent* owner);
+  ~TNakedSlider() override;
+
+  // Copies the control's whole area into the snapshot (FFullRect = 0, 0, W, H).
+  void SaveFullBackground();
+  // The snapshot back at (0, 0), then the trench.
+  void RemoveThumbBar() override;
+
+  void SetBounds(int left, int top, int width, int height) override;
+
+  TBitmap* FullBackground() const { return FFullBackground.get(); }
+  const TRect& FullRect() const { return FFullRect; }
+  bool FullBackgroundSaved() const { return FFullBackgroundSaved; }
+
+  static void Publish(ClassInfoBuilder<TNakedSlider>& c);
+
+protected:
+  void Paint() override;
+
+private:
+  void WMSizeNoted(TMessage& m);
+
+  std::unique_ptr<TBitmap> FFullBackground = std::make_unique<TBitmap>();
+  TRect FFullRect{0, 0, 0, 0};
+  bool FFullBackgroundSaved = false;
+  bool FSizeNoticed = false;  // a WM_SIZE arrived during the current SetBounds
+};
