@@ -48,6 +48,17 @@ std::unique_ptr<TBitmap> ResourcePicture(const std::string& name) {
   return bmp;
 }
 
+// The key's picture at (x0, y0), and the teal of the form where the picture
+// has its transparent colour.
+void ExpectParentColourWhereTransparent(FormFixture& f, const char* name, int x0, int y0) {
+  const auto pic = ResourcePicture(name);
+  for (int y = 0; y < 26; ++y)
+    for (int x = 0; x < 51; ++x) {
+      const TColor p = pic->GetPixelColor(x, y);
+      ASSERT_EQ(f.Pixel(x0 + x, y0 + y), p == kTransparent ? clTeal : p) << x << "," << y;
+    }
+}
+
 bool SamePixels(TBitmap* a, TBitmap* b) {
   if (a->Width() != b->Width() || a->Height() != b->Height()) return false;
   for (int y = 0; y < a->Height(); ++y)
@@ -131,21 +142,29 @@ TEST(ModeButtPicture, ShowsTheModulePictureExceptItsTransparentColour) {
   }
 }
 
-// A key on a new form: its transparent pixels show the form's colour. This
-// relies on the erase rule by which a parent's own invalidation erases
-// beneath its opaque windowless children before they paint; until the
-// platform has that rule the surface keeps its initial white there, so the
-// test is disabled (enable it when the rule is merged).
-TEST(ModeButtPicture, DISABLED_TransparentPixelsShowTheParentColourOnANewForm) {
-  FormFixture f(120, 50, clTeal);
-  f.Make<TModeButt>(30, 12, 51, 26);
+// A key on a new form: where the key is transparent, the form's colour shows.
+TEST(ModeButtPicture, TransparentPixelsShowTheParentColourOnANewForm) {
+  FormFixture f(200, 60, clTeal);
+  TModeButt* key = f.Make<TModeButt>(30, 12, 51, 26);
   f.Paint();
-  const auto pic = ResourcePicture("USBOFF");
-  for (int y = 0; y < 26; ++y)
-    for (int x = 0; x < 51; ++x) {
-      const TColor p = pic->GetPixelColor(x, y);
-      EXPECT_EQ(f.Pixel(30 + x, 12 + y), p == kTransparent ? clTeal : p) << x << "," << y;
-    }
+  ExpectParentColourWhereTransparent(f, "USBOFF", 30, 12);
+  (void)key;
+}
+
+// The parent's own invalidation erases beneath the key before it paints, so
+// what the surface held there before is gone. This needs the platform's
+// erase rule for opaque windowless children (today the parent's paint leaves
+// the pixels beneath them alone); the test is disabled until that rule is
+// merged: enable it then.
+TEST(ModeButtPicture, DISABLED_ParentInvalidationErasesBeneathTheKey) {
+  FormFixture f(200, 60, clTeal);
+  TModeButt* key = f.Make<TModeButt>(30, 12, 51, 26);
+  f.Paint();
+  Mark(f);
+  f.form->Invalidate();
+  f.Paint();
+  ExpectParentColourWhereTransparent(f, "USBOFF", 30, 12);
+  (void)key;
 }
 
 TEST(ModeButtPicture, ChangingTypeOfADownKeyShowsTheNewLitPictureAtOnce) {

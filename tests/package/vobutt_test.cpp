@@ -50,7 +50,7 @@ std::unique_ptr<TBitmap> ResourcePicture(const std::string& name) {
   return bmp;
 }
 
-// The colour of the average width of the screen's default font, which the
+// The average character width of the screen's default font, which the
 // caption is centred with.
 int ScreenAveCharWidth() {
   HDC dc = GetDC(nullptr);
@@ -72,6 +72,17 @@ TRect BoxOf(TBitmap* picture, const TRect& r, TColor c) {
         box.Bottom = std::max(box.Bottom, y + 1);
       }
   return box.Left < box.Right ? box : TRect(0, 0, 0, 0);
+}
+
+// The key's picture at (x0, y0), and the teal of the form where the picture
+// has its transparent colour.
+void ExpectParentColourWhereTransparent(FormFixture& f, const char* name, int x0, int y0) {
+  const auto pic = ResourcePicture(name);
+  for (int y = 0; y < 22; ++y)
+    for (int x = 0; x < 39; ++x) {
+      const TColor p = pic->GetPixelColor(x, y);
+      ASSERT_EQ(f.Pixel(x0 + x, y0 + y), p == clBlack ? clTeal : p) << x << "," << y;
+    }
 }
 
 bool SamePixels(TBitmap* a, TBitmap* b) {
@@ -327,21 +338,30 @@ TEST(VoButtPicture, ShowsTheModulePictureExceptItsTransparentColour) {
 }
 
 // A key on a new form: where the key is transparent, the form's colour shows.
-// This relies on the erase rule by which a parent's own invalidation erases
-// beneath its opaque windowless children before they paint; until the
-// platform has that rule the surface keeps its initial white there, so the
-// test is disabled (enable it when the rule is merged).
-TEST(VoButtPicture, DISABLED_TransparentPixelsShowTheParentColourOnANewForm) {
+TEST(VoButtPicture, TransparentPixelsShowTheParentColourOnANewForm) {
   FormFixture f(200, 60, clTeal);
   TVoButt* key = f.Make<TVoButt>(20, 10, 39, 22);
   key->SetCaption("");
   f.Paint();
-  const auto pic = ResourcePicture("BUTTON39ON");
-  for (int y = 0; y < 22; ++y)
-    for (int x = 0; x < 39; ++x) {
-      const TColor p = pic->GetPixelColor(x, y);
-      EXPECT_EQ(f.Pixel(20 + x, 10 + y), p == clBlack ? clTeal : p) << x << "," << y;
-    }
+  ExpectParentColourWhereTransparent(f, "BUTTON39ON", 20, 10);
+  (void)key;
+}
+
+// The parent's own invalidation erases beneath the key before it paints, so
+// what the surface held there before is gone. This needs the platform's
+// erase rule for opaque windowless children (today the parent's paint leaves
+// the pixels beneath them alone); the test is disabled until that rule is
+// merged: enable it then.
+TEST(VoButtPicture, DISABLED_ParentInvalidationErasesBeneathTheKey) {
+  FormFixture f(200, 60, clTeal);
+  TVoButt* key = f.Make<TVoButt>(20, 10, 39, 22);
+  key->SetCaption("");
+  f.Paint();
+  Mark(f);
+  f.form->Invalidate();
+  f.Paint();
+  ExpectParentColourWhereTransparent(f, "BUTTON39ON", 20, 10);
+  (void)key;
 }
 
 // ------------------------------------------------------------------ the caption
