@@ -341,6 +341,23 @@ TEST(ModeButtRadio, ReleasedKeysShowTheirUnlitPictureAtOnce) {
   EXPECT_GT(differing, 20);
 }
 
+// A disabled key looks the same as an enabled one.
+TEST(ModeButtRadio, DisabledKeyLooksTheSame) {
+  FormFixture f(100, 40);
+  TModeButt* key = f.Make<TModeButt>(0, 0, 51, 26);
+  key->SetDown(true);
+  f.Paint();
+  Mark(f);
+  key->Repaint();
+  const auto enabled = f.Grab(TRect(0, 0, 51, 26));
+  key->SetEnabled(false);
+  f.Paint();
+  Mark(f);
+  key->Repaint();
+  const auto disabled = f.Grab(TRect(0, 0, 51, 26));
+  EXPECT_TRUE(SamePixels(enabled.get(), disabled.get()));
+}
+
 // ------------------------------------------------------------------ mouse
 
 TEST(ModeButtMouse, HandlersGetTheKeyAndTheArguments) {

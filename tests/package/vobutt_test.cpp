@@ -702,6 +702,22 @@ TEST(VoButtRadio, ReleasedKeysShowTheirUnlitFaceAtOnce) {
   EXPECT_NE(unlit->GetPixelColor(19, 11), lit->GetPixelColor(19, 11));
 }
 
+// A disabled key looks the same as an enabled one.
+TEST(VoButtRadio, DisabledKeyLooksTheSame) {
+  FormFixture f(100, 40);
+  TVoButt* key = f.Make<TVoButt>(0, 0, 39, 22);
+  f.Paint();
+  Mark(f);
+  key->Repaint();
+  const auto enabled = f.Grab(TRect(0, 0, 39, 22));
+  key->SetEnabled(false);
+  f.Paint();
+  Mark(f);
+  key->Repaint();
+  const auto disabled = f.Grab(TRect(0, 0, 39, 22));
+  EXPECT_TRUE(SamePixels(enabled.get(), disabled.get()));
+}
+
 // ------------------------------------------------------------------ mouse
 
 TEST(VoButtMouse, HandlersGetTheKeyAndTheArguments) {
