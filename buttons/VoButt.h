@@ -12,9 +12,12 @@
 // The key is drawn off-screen and copied to the screen as a transparent
 // bitmap whose transparent colour is its bottom-left pixel: for the blue
 // faces that is the pure black of their rounded corners, for the grey bar a
-// pixel of the five blank rows under its 17-row picture. Those pixels keep
-// what the screen showed before (the key is csOpaque, so nothing is erased
-// beneath it by the key's own repaint).
+// pixel of the five blank rows under its 17-row picture, which start white.
+// Those pixels keep what the screen showed before (the key is csOpaque, so
+// nothing is erased beneath it by the key's own repaint); caption pixels of
+// that colour are left out too, so black captions vanish on the blue keys
+// and white ones (the lit default) on the grey bar: give a grey key another
+// FontColorON.
 //
 // A click never toggles a key. A click on a radio key puts it down and
 // releases every other TVoButt (or derived) key of the same parent, whatever
