@@ -1,5 +1,6 @@
 #include "KeySection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
@@ -50,6 +51,8 @@ void TKeySection::SetMode(int mode) {
 
 void TKeySection::SetBandwidth(double hz) {
   if (std::isnan(hz)) return;
+  // Within the keys' range first, so that infinities find the end keys.
+  hz = std::clamp(hz, kBandwidths[0], kBandwidths[std::size(kBandwidths) - 1]);
   size_t best = 0;
   for (size_t i = 1; i < std::size(kBandwidths); ++i)
     if (std::fabs(kBandwidths[i] - hz) < std::fabs(kBandwidths[best] - hz)) best = i;

@@ -43,7 +43,7 @@ public:
   double Bandwidth() const { return FBandwidth; }
   // Shows the receiver's state without firing anything: the mode key of
   // `mode` (ignored outside bAM .. bDRM), and the bandwidth key nearest to
-  // `hz` (NaN is ignored).
+  // `hz` (NaN is ignored; values beyond the range select the end keys).
   void SetMode(int mode);
   void SetBandwidth(double hz);
 
