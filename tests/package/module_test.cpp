@@ -88,9 +88,9 @@ TEST(PackageModule, RegisterProceduresFillThePaletteInUnitOrder) {
   EXPECT_EQ(pages[0].name, "RAVEK");
   std::vector<std::string> names;
   for (const ClassInfo* c : pages[0].classes) names.push_back(c->Name());
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"TAdvanceBar", "TThreadedTimer", "TWFall", "VexHScale", "VexVScale", "TAutoLed",
-                                      "TDRLabel", "TNakedSlider", "TPhaseMeter", "TSlideBar", "TSMeter"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"TVoButt", "TAdvanceBar", "TModeButt", "TThreadedTimer", "TWFall",
+                                             "VexHScale", "VexVScale", "TAutoLed", "TDRLabel", "TNakedSlider",
+                                             "TPhaseMeter", "TSlideBar", "TSMeter"}));
   ClearPalette();
 }
 

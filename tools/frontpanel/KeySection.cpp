@@ -1,0 +1,76 @@
+#include "KeySection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <iterator>
+
+namespace {
+const char* const kBandwidthCaptions[] = {"2.4k", "6k", "9k", "12k"};
+static_assert(std::size(kBandwidthCaptions) == std::size(TKeySection::kBandwidths));
+}  // namespace
+
+TKeySection::TKeySection(TForm* form, TWinControl* parent, int left, int top) {
+  for (int mode = modebutt::bAM; mode <= modebutt::bDRM; ++mode) {
+    auto* key = new TModeButt(form);
+    key->SetParent(parent);
+    key->SetBounds(left + mode * (modebutt::kKeyWidth + kGap), top, modebutt::kKeyWidth, modebutt::kKeyHeight);
+    key->SetMode(static_cast<modebutt::type>(mode));
+    key->OnClick = [this, mode](TObject*) {
+      FMode = mode;
+      if (OnMode) OnMode(mode);
+    };
+    FModeKeys.push_back(key);
+  }
+  FModeKeys[static_cast<size_t>(FMode)]->SetDown(true);
+
+  const int keyWidth = vobutt::FaceOf(vobutt::Medium)->width;
+  for (size_t i = 0; i < std::size(kBandwidths); ++i) {
+    auto* key = new TVoButt(form);
+    key->SetParent(parent);
+    key->SetBounds(left + static_cast<int>(i) * (keyWidth + kGap), top + modebutt::kKeyHeight + kGap, keyWidth,
+                   vobutt::kKeyHeight);
+    key->SetSize(vobutt::Medium);
+    key->SetCaption(kBandwidthCaptions[i]);
+    key->SetRadio(true);
+    key->OnClick = [this, i](TObject*) {
+      FBandwidth = kBandwidths[i];
+      if (OnBandwidth) OnBandwidth(FBandwidth);
+    };
+    FBandwidthKeys.push_back(key);
+  }
+  SelectBandwidth(0);
+}
+
+void TKeySection::SetMode(int mode) {
+  TModeButt* key = ModeKey(mode);
+  if (key == nullptr) return;
+  FMode = mode;
+  key->SetDown(true);  // releases the other mode keys
+}
+
+void TKeySection::SetBandwidth(double hz) {
+  if (std::isnan(hz)) return;
+  // Within the keys' range first, so that infinities find the end keys.
+  hz = std::clamp(hz, kBandwidths[0], kBandwidths[std::size(kBandwidths) - 1]);
+  size_t best = 0;
+  for (size_t i = 1; i < std::size(kBandwidths); ++i)
+    if (std::fabs(kBandwidths[i] - hz) < std::fabs(kBandwidths[best] - hz)) best = i;
+  SelectBandwidth(best);
+}
+
+void TKeySection::SelectBandwidth(size_t index) {
+  // A key button's Down touches no other key: set each one.
+  for (size_t i = 0; i < FBandwidthKeys.size(); ++i) FBandwidthKeys[i]->SetDown(i == index);
+  FBandwidth = kBandwidths[index];
+}
+
+TModeButt* TKeySection::ModeKey(int mode) const {
+  if (mode < modebutt::bAM || mode > modebutt::bDRM) return nullptr;
+  return FModeKeys[static_cast<size_t>(mode)];
+}
+
+TVoButt* TKeySection::BandwidthKey(int index) const {
+  if (index < 0 || index >= static_cast<int>(FBandwidthKeys.size())) return nullptr;
+  return FBandwidthKeys[static_cast<size_t>(index)];
+}

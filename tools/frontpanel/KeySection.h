@@ -1,0 +1,60 @@
+#pragma once
+// The front panel's keys: the seven mode keys (AM, ECSS, FM, LSB, USB, CW,
+// DRM) in a row as one radio group, and under them the bandwidth keys (2.4k,
+// 6k, 9k, 12k) as radio key buttons. Both groups share the parent they are
+// given (the integrator puts a panel there): a mode key releases only mode
+// keys, a key button only key buttons, so the groups never disturb each
+// other. Nothing else should be put on that parent that is a key of either
+// class, or it joins the group.
+//
+// The section starts with USB and 2.4k selected and fires nothing until a
+// key is clicked; the host reads Mode() and Bandwidth() to start the
+// receiver in step. A click fires OnMode or OnBandwidth, also on the key
+// that is already down. The controls belong to the form; the section must
+// live as long as they do, since their handlers call it.
+
+#include <functional>
+#include <vector>
+
+#include "buttons/ModeButt.h"
+#include "buttons/VoButt.h"
+#include "vcl/Controls.h"
+
+class TKeySection {
+public:
+  // The bandwidths offered, in Hz, left to right.
+  static constexpr double kBandwidths[] = {2400, 6000, 9000, 12000};
+  static constexpr int kGap = 4;
+  static constexpr int kWidth = 7 * (modebutt::kKeyWidth + kGap) - kGap;            // 381
+  static constexpr int kHeight = modebutt::kKeyHeight + kGap + vobutt::kKeyHeight;  // 52
+
+  TKeySection(TForm* form, TWinControl* parent, int left, int top);
+  TKeySection(const TKeySection&) = delete;
+  TKeySection& operator=(const TKeySection&) = delete;
+
+  int Width() const { return kWidth; }
+  int Height() const { return kHeight; }
+
+  // The mode is the ordinal of the mode key's Type (modebutt::bAM .. bDRM).
+  std::function<void(int mode)> OnMode;
+  std::function<void(double hz)> OnBandwidth;
+
+  int Mode() const { return FMode; }
+  double Bandwidth() const { return FBandwidth; }
+  // Shows the receiver's state without firing anything: the mode key of
+  // `mode` (ignored outside bAM .. bDRM), and the bandwidth key nearest to
+  // `hz` (NaN is ignored; values beyond the range select the end keys).
+  void SetMode(int mode);
+  void SetBandwidth(double hz);
+
+  TModeButt* ModeKey(int mode) const;      // null outside bAM .. bDRM
+  TVoButt* BandwidthKey(int index) const;  // null outside 0 .. 3
+
+private:
+  void SelectBandwidth(size_t index);
+
+  std::vector<TModeButt*> FModeKeys;
+  std::vector<TVoButt*> FBandwidthKeys;
+  int FMode = modebutt::bUSB;
+  double FBandwidth = kBandwidths[0];
+};
