@@ -20,7 +20,7 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond)
   SetName("FrontPanel");
   SetCaption("ZUDADaru receiver front panel");
   SetColor(static_cast<TColor>(RGB(48, 52, 58)));
-  SetBounds(0, 0, 960, 420);
+  SetBounds(0, 0, kWidth, kHeight);
 
   FTitle = new TLabel(this);
   FTitle->SetParent(this);
@@ -66,10 +66,39 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond)
 
   FTuningLabel = new TLabel(this);
   FTuningLabel->SetParent(this);
-  FTuningLabel->SetBounds(716, 240, 225, 16);
+  FTuningLabel->SetBounds(716, 240, 440, 16);
   FTuningLabel->Font()->SetColor(clSilver);
   FTuningLabel->SetTransparent(true);
-  FTuningLabel->SetCaption(Format("tuned to %.3f kHz (click the waterfall)", FReceiver.Tuning() / 1000));
+  ShowTuning();
+
+  // The receiver's controls under the waterfall: the mode and bandwidth keys,
+  // then volume, squelch, RF gain and tone.
+  const int controlsTop = 32 + kWaterfallHeight + 44;
+  FKeys = std::make_unique<TKeySection>(this, this, 56, controlsTop);
+  FKeys->SetMode(static_cast<int>(FReceiver.GetMode()));
+  FKeys->OnMode = [this](int mode) {
+    FReceiver.SetMode(static_cast<SimulatedReceiver::Mode>(mode));
+    ShowTuning();
+  };
+  FKeys->OnBandwidth = [this](double hz) {
+    FReceiver.SetBandwidth(hz);
+    ShowTuning();
+  };
+  FReceiver.SetBandwidth(FKeys->Bandwidth());
+
+  FSliders = std::make_unique<TSliderSection>(this, this, 56 + TKeySection::kWidth + 24, controlsTop);
+  FSliders->OnVolume = [this](int percent) { FReceiver.SetVolume(percent); };
+  // The squelch opens at S0 .. S9: S-units of 6 dB below S9 (-73 dB).
+  FSliders->OnSquelch = [this](int sUnits) { FReceiver.SetSquelch(sUnits <= 0 ? -200.0 : -73.0 - 6.0 * (9 - sUnits)); };
+  FSliders->OnRfGain = [this](int dB) { FReceiver.SetRfGain(dB); };
+  FReceiver.SetVolume(FSliders->Volume());
+  FReceiver.SetRfGain(FSliders->RfGain());
+  FSliders->OnSquelch(FSliders->Squelch());
+
+  // The meters and indicators beside the S-meter.
+  FPhaseBar = std::make_unique<TPhaseBarSection>(this, this, 716, 270);
+  FIndicators = std::make_unique<TIndicatorSection>(this, this, 716 + TPhaseBarSection::kWidth + 16, 270);
+  FIndicators->SetFrequency(FReceiver.Tuning());
 
   FPicture = std::make_unique<TBitmap>(kWaterfallWidth, 2 * kWaterfallHeight);
   FPicture->Canvas()->Brush()->SetColor(clBlack);
@@ -114,6 +143,7 @@ void TFrontPanel::NextLine() {
   DrawLine();
   FWaterfall->Fill(FPicture.get());
   FMeter->SetFPosition(static_cast<float>(SimulatedReceiver::ToMeterReading(FReceiver.LevelAtTuning())));
+  ShowState();
   ++FLines;
   if (OnLine) OnLine(FLines);
 }
@@ -122,8 +152,21 @@ void TFrontPanel::ShowFrames(TObject*) {
   FFramesLabel->SetCaption("meter redraws: " + std::to_string(FMeter->Frames()) + " per second");
 }
 
+void TFrontPanel::ShowState() {
+  FPhaseBar->SetPhase(FReceiver.IqPhase());
+  FPhaseBar->SetBufferFill(FReceiver.BufferFill() / 100.0);
+  FIndicators->SetClipping(FReceiver.Clipping());
+}
+
+void TFrontPanel::ShowTuning() {
+  FTuningLabel->SetCaption(Format("%.3f kHz ", FReceiver.Tuning() / 1000) +
+                           SimulatedReceiver::ModeName(FReceiver.GetMode()) +
+                           Format(" %.1f kHz wide (click the waterfall)", FReceiver.Bandwidth() / 1000));
+  if (FIndicators) FIndicators->SetFrequency(FReceiver.Tuning());
+}
+
 void TFrontPanel::WaterfallMouseDown(TObject*, TMouseButton button, TShiftState, int x, int) {
   if (button != mbLeft) return;
   FReceiver.SetTuning(kStartHz + (x + 0.5) * FReceiver.BinHz());
-  FTuningLabel->SetCaption(Format("tuned to %.3f kHz (click the waterfall)", FReceiver.Tuning() / 1000));
+  ShowTuning();
 }

@@ -1,13 +1,19 @@
 #pragma once
 // The demo front panel: a waterfall of the simulated receiver's spectrum with
 // a frequency ruler under it and a level ruler beside it, an S-meter that
-// follows the level under the tuning mark, and the meter's redraw rate.
-// The lines are paced by a threaded timer.
+// follows the level under the tuning mark, the meter's redraw rate, and the
+// receiver's controls and indicators in sections of their own (mode and
+// bandwidth keys, sliders, phase and buffer meters, overload LED and
+// frequency readout). The lines are paced by a threaded timer.
 
 #include <functional>
 #include <memory>
 
+#include "IndicatorSection.h"
+#include "KeySection.h"
+#include "PhaseBarSection.h"
 #include "Receiver.h"
+#include "SliderSection.h"
 #include "meters/SMeter.h"
 #include "spectrum/ThdTimer.h"
 #include "spectrum/VexScale.h"
@@ -18,6 +24,8 @@
 
 class TFrontPanel : public TForm {
 public:
+  static constexpr int kWidth = 1180;
+  static constexpr int kHeight = 600;
   static constexpr int kWaterfallWidth = 640;
   static constexpr int kWaterfallHeight = 320;
 
@@ -35,12 +43,18 @@ public:
 
   TSMeter* Meter() const { return FMeter; }
   TWFall* Waterfall() const { return FWaterfall; }
+  const SimulatedReceiver& Receiver() const { return FReceiver; }
+  TKeySection* Keys() const { return FKeys.get(); }
+  TSliderSection* Sliders() const { return FSliders.get(); }
 
 private:
   void Tick(TObject* sender);
   void WaterfallMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void DrawLine();
   void ShowFrames(TObject* sender);
+  void ShowTuning();
+  // Puts the receiver's state on the indicators after a line.
+  void ShowState();
 
   SimulatedReceiver FReceiver;
   WaterfallPalette FPalette{-125, -45};
@@ -60,4 +74,9 @@ private:
   TLabel* FTuningLabel = nullptr;
   TLabel* FTitle = nullptr;
   TThreadedTimer* FTimer = nullptr;
+
+  std::unique_ptr<TKeySection> FKeys;
+  std::unique_ptr<TSliderSection> FSliders;
+  std::unique_ptr<TPhaseBarSection> FPhaseBar;
+  std::unique_ptr<TIndicatorSection> FIndicators;
 };

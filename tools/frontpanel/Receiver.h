@@ -32,6 +32,7 @@ public:
   void SetTuning(double hz) { FTuning = hz; }
   double Tuning() const { return FTuning; }
   void SetBandwidth(double hz) { FBandwidth = hz; }
+  double Bandwidth() const { return FBandwidth; }
   // The strongest level within the bandwidth around the tuning mark, in dB.
   double LevelAtTuning() const;
   // Converts a level in dB (noise floor about -120) to S units on the meter's
