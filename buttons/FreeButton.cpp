@@ -338,11 +338,11 @@ void TFreeButton::Publish(ClassInfoBuilder<TFreeButton>& c) {
   // (it holds the resolved RGB value), so BackColor is always written.
   c.Color("BackColor", &TFreeButton::BackColor, &TFreeButton::setBackColor, static_cast<int64_t>(clBtnFace));
   c.Enum("CustomColor", &TFreeButton::CustomColor, &TFreeButton::setCustomColor,
-         {kCustomColorNames[0],  kCustomColorNames[1],  kCustomColorNames[2],  kCustomColorNames[3],
-          kCustomColorNames[4],  kCustomColorNames[5],  kCustomColorNames[6],  kCustomColorNames[7],
-          kCustomColorNames[8],  kCustomColorNames[9],  kCustomColorNames[10], kCustomColorNames[11],
-          kCustomColorNames[12], kCustomColorNames[13], kCustomColorNames[14], kCustomColorNames[15],
-          kCustomColorNames[16], kCustomColorNames[17], kCustomColorNames[18]},
+         {kCustomColorNames[0], kCustomColorNames[1], kCustomColorNames[2], kCustomColorNames[3], kCustomColorNames[4],
+          kCustomColorNames[5], kCustomColorNames[6], kCustomColorNames[7], kCustomColorNames[8], kCustomColorNames[9],
+          kCustomColorNames[10], kCustomColorNames[11], kCustomColorNames[12], kCustomColorNames[13],
+          kCustomColorNames[14], kCustomColorNames[15], kCustomColorNames[16], kCustomColorNames[17],
+          kCustomColorNames[18]},
          ccNone);
   c.Prop("Caption", &TFreeButton::Caption, &TFreeButton::setCaption);
   c.Prop("Font", &TFreeButton::Font, &TFreeButton::setFont);

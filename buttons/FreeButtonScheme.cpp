@@ -9,16 +9,16 @@
 namespace freebutton {
 
 const char* const kButtonStateNames[3] = {"bsUp", "bsDown", "bsOver"};
-const char* const kTextPositionNames[9] = {"tpTopLeft",      "tpMiddleLeft",   "tpBottomLeft",
-                                           "tpTopCenter",    "tpMiddleCenter", "tpMiddleBottom",
-                                           "tpTopRight",     "tpMiddleRight",  "tpBottomRight"};
-const char* const kGlyphPositionNames[9] = {"gpTopLeft",      "gpMiddleLeft",   "gpBottomLeft",
-                                            "gpTopCenter",    "gpMiddleCenter", "gpMiddleBottom",
-                                            "gpTopRight",     "gpMiddleRight",  "gpBottomRight"};
-const char* const kCustomColorNames[19] = {
-    "ccLeather", "ccOldGold",  "ccBuffedGold",  "ccBottleGreen", "ccEmerald", "ccGlass", "ccNight",
-    "ccGirder",  "ccBrushedSteel", "ccTwilight", "ccSapphire",   "ccSky",     "ccRoyalPurple",
-    "ccShadows", "ccPastels",  "ccRoyal",       "ccRuby",        "ccRose",    "ccNone"};
+const char* const kTextPositionNames[9] = {"tpTopLeft",   "tpMiddleLeft",   "tpBottomLeft",
+                                           "tpTopCenter", "tpMiddleCenter", "tpMiddleBottom",
+                                           "tpTopRight",  "tpMiddleRight",  "tpBottomRight"};
+const char* const kGlyphPositionNames[9] = {"gpTopLeft",   "gpMiddleLeft",   "gpBottomLeft",
+                                            "gpTopCenter", "gpMiddleCenter", "gpMiddleBottom",
+                                            "gpTopRight",  "gpMiddleRight",  "gpBottomRight"};
+const char* const kCustomColorNames[19] = {"ccLeather",  "ccOldGold", "ccBuffedGold",  "ccBottleGreen",  "ccEmerald",
+                                           "ccGlass",    "ccNight",   "ccGirder",      "ccBrushedSteel", "ccTwilight",
+                                           "ccSapphire", "ccSky",     "ccRoyalPurple", "ccShadows",      "ccPastels",
+                                           "ccRoyal",    "ccRuby",    "ccRose",        "ccNone"};
 
 namespace {
 
@@ -99,8 +99,8 @@ int32_t Axis(int band, double centre, int64_t extent, int64_t size) {
     case 1: return TruncToInt32(centre - static_cast<double>(size) / 2);
     default: {
       const int64_t v = extent - size - 8;
-      return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                      std::numeric_limits<int32_t>::max()));
+      return static_cast<int32_t>(
+          std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     }
   }
 }
@@ -110,7 +110,8 @@ int32_t Axis(int band, double centre, int64_t extent, int64_t size) {
 TPoint CaptionPlace(TTextPosition position, int w, int h, int tw, int th) {
   const Cell cell = CellOf(position, tpMiddleCenter);
   // The centred caption is centred between the two margins, on (w − 4) / 2.
-  return {Axis(cell.column, (static_cast<double>(w) - 4) / 2, w, tw), Axis(cell.row, static_cast<double>(h) / 2, h, th)};
+  return {Axis(cell.column, (static_cast<double>(w) - 4) / 2, w, tw),
+          Axis(cell.row, static_cast<double>(h) / 2, h, th)};
 }
 
 TPoint GlyphPlace(TGlyphPosition position, int w, int h, int gw, int gh) {

@@ -110,15 +110,15 @@ TPoint GlyphPlace(TGlyphPosition position, int w, int h, int gw, int gh);
 
 // The shades and geometry of one state, from base colour C and light colour L.
 struct TStateShades {
-  TColor OuterOutline;   // P1
-  TColor Fill;           // F
-  TColor InnerOutline;   // P2
-  TColor BevelTopLeft;   // P3
+  TColor OuterOutline;      // P1
+  TColor Fill;              // F
+  TColor InnerOutline;      // P2
+  TColor BevelTopLeft;      // P3
   TColor BevelBottomRight;  // P4
-  TColor CaptionShadow;  // S
+  TColor CaptionShadow;     // S
   TColor LampOutline;
-  TColor LampOff;  // lamp fill while the lamp is off
-  TColor LampOn;   // ... and while it is on
+  TColor LampOff;     // lamp fill while the lamp is off
+  TColor LampOn;      // ... and while it is on
   TPoint FaceOffset;  // where the face goes in the button bitmap
   int ShadowLines;    // 2 (bsUp), 4 (bsOver) or 0 (bsDown)
 };
