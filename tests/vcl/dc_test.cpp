@@ -176,6 +176,30 @@ TEST(Colors, SystemColorsResolveThroughOneTable) {
   EXPECT_EQ(GetSysColor(999), 0u);
 }
 
+TEST(Colors, SetSysColorsChangesTheTableUntilReset) {
+  const COLORREF before = GetSysColor(COLOR_BTNFACE);
+  const int indices[] = {COLOR_BTNFACE, COLOR_BTNSHADOW};
+  const COLORREF colors[] = {0xAB123456u, RGB(1, 2, 3)};  // the top byte is dropped
+  ASSERT_TRUE(SetSysColors(2, indices, colors));
+  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), 0x00123456u);
+  EXPECT_EQ(ColorToRGB(clBtnFace), 0x00123456u) << "drawing resolves through the same table";
+  EXPECT_EQ(GetSysColor(COLOR_BTNSHADOW), RGB(1, 2, 3));
+
+  // A bad index changes nothing, not even the good entries before it.
+  const int bad[] = {COLOR_BTNFACE, COLOR_SYSCOLOR_COUNT};
+  const COLORREF two[] = {RGB(9, 9, 9), RGB(9, 9, 9)};
+  EXPECT_FALSE(SetSysColors(2, bad, two));
+  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), 0x00123456u);
+  const int negative[] = {-1};
+  EXPECT_FALSE(SetSysColors(1, negative, two));
+  EXPECT_FALSE(SetSysColors(-1, indices, colors));
+  EXPECT_FALSE(SetSysColors(1, nullptr, colors));
+  EXPECT_TRUE(SetSysColors(0, nullptr, nullptr)) << "nothing to change";
+
+  ResetSysColors();
+  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), before);
+}
+
 TEST(Font, DefaultIsTahomaEightPoints) {
   TFont f;
   EXPECT_EQ(f.Name(), "Tahoma");
