@@ -271,6 +271,32 @@ TEST(Bitmap, ResizeKeepsPictureAtTopLeft) {
   EXPECT_TRUE(b.Empty());
 }
 
+// Every byte of a resized bitmap: kept pixels, white new pixels, a zero
+// fourth byte at 32 bits and zero row padding at 24 bits, in both depths.
+TEST(Bitmap, ResizeWritesEveryByteOfTheNewRows) {
+  for (TPixelFormat format : {pf24bit, pfDevice}) {
+    TBitmap b(3, 2, format);
+    b.Canvas()->SetPixel(0, 0, clRed);
+    b.Canvas()->SetPixel(2, 1, clBlue);
+    b.SetSize(7, 4);
+    const int bpp = b.BytesPerPixel();
+    for (int y = 0; y < 4; ++y) {
+      const auto* row = static_cast<const uint8_t*>(b.ScanLine(y));
+      for (int x = 0; x < 7; ++x) {
+        const TColor want = (x == 0 && y == 0) ? clRed : (x == 2 && y == 1) ? clBlue : clWhite;
+        EXPECT_EQ(b.GetPixelColor(x, y), want) << x << "," << y << " bpp " << bpp;
+        if (bpp == 4) {
+          EXPECT_EQ(row[x * 4 + 3], 0) << "fourth byte at " << x << "," << y;
+        }
+      }
+      for (int i = 7 * bpp; i < b.Stride(); ++i) EXPECT_EQ(row[i], 0) << "padding byte " << i << " of row " << y;
+    }
+    b.SetSize(2, 5);
+    EXPECT_EQ(b.GetPixelColor(0, 0), clRed);
+    EXPECT_EQ(b.GetPixelColor(1, 4), clWhite);
+  }
+}
+
 TEST(Bitmap, TwentyFourBitRowsAreBgrPaddedToFourBytes) {
   TBitmap b(5, 3, pf24bit);
   EXPECT_EQ(b.PixelFormat(), pf24bit);
