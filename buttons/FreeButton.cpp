@@ -146,6 +146,11 @@ void TFreeButton::setGlyphData(const std::vector<uint8_t>& data) {
   Invalidate();
 }
 
+void TFreeButton::setLightOn(bool value) {
+  FLightOn = value;
+  Repaint();
+}
+
 // ------------------------------------------------------------------ arithmetic
 
 TColor TFreeButton::GetNewColor(TColor color, int32_t amount, bool lighten) {

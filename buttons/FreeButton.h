@@ -124,6 +124,9 @@ public:
   // --- state that only the painting shows, for tests and hosts
   TButtonState State() const { return FState; }
   bool LightOn() const { return FLightOn; }
+  // Puts the lamp on or off and repaints at once, for a host that keeps the
+  // lamp in step with a state of its own (the lamp itself is not published).
+  void setLightOn(bool value);
 
   static void Publish(ClassInfoBuilder<TFreeButton>& c);
 

@@ -427,6 +427,17 @@ TEST_F(ButtonFixture, LampOnUnderThePointer) {
   EXPECT_EQ(At(70, 18), 0x006C6C6C);
 }
 
+TEST_F(ButtonFixture, HostSetsTheLampAndTheNextReleaseTogglesIt) {
+  Paint();
+  b->setLightOn(true);
+  EXPECT_TRUE(b->LightOn());
+  EXPECT_EQ(At(2 + 70, 2 + 18), 0x00585858) << "repainted at once";
+  f.host.Click(kLeft + 40, kTop + 15);
+  EXPECT_FALSE(b->LightOn());
+  b->setLightOn(false);
+  EXPECT_EQ(At(2 + 70, 2 + 18), 0x00303030);
+}
+
 TEST_F(ButtonFixture, ShadowOnADifferentBackground) {
   b->setBackColor(0x00203040);
   Paint();
