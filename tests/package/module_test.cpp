@@ -62,7 +62,7 @@ TEST(PackageModule, HandCursorHasItsHotSpotAtTheFingerTip) {
 namespace {
 
 TEST(PackageModule, ClassesAnswerWithThePackageModule) {
-  for (const char* name : {"TSMeter", "TWFall", "VexHScale", "VexVScale", "TThreadedTimer"}) {
+  for (const char* name : {"TSMeter", "TWFall", "VexHScale", "VexVScale", "TThreadedTimer", "TFreeButton"}) {
     const ClassInfo* cls = FindClass(name);
     ASSERT_NE(cls, nullptr) << name << " is registered when the module is loaded";
     EXPECT_EQ(FindClassHInstance(cls), zudadaru::Instance()) << name;
@@ -88,7 +88,8 @@ TEST(PackageModule, RegisterProceduresFillThePaletteInUnitOrder) {
   EXPECT_EQ(pages[0].name, "RAVEK");
   std::vector<std::string> names;
   for (const ClassInfo* c : pages[0].classes) names.push_back(c->Name());
-  EXPECT_EQ(names, (std::vector<std::string>{"TThreadedTimer", "TWFall", "VexHScale", "VexVScale", "TSMeter"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"TThreadedTimer", "TWFall", "VexHScale", "VexVScale", "TFreeButton", "TSMeter"}));
   ClearPalette();
 }
 
