@@ -19,9 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "package/Zudadaru.h"
 #include "support/ControlTest.h"
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
+#include "vcl/Palette.h"
 #include "vcl/Streaming.h"
 
 namespace {
@@ -687,6 +689,15 @@ TEST(FreeButtonClassInfo, PublishesItsPropertiesInDeclarationOrder) {
   // Assigned through the class information, a system colour is resolved too.
   info.FindProperty("DrawColor")->SetOrd(&b, static_cast<int64_t>(static_cast<uint32_t>(clBtnShadow)));
   EXPECT_EQ(b.DrawColor(), static_cast<TColor>(GetSysColor(COLOR_BTNSHADOW)));
+}
+
+TEST(FreeButtonClassInfo, PalettePictureAndModule) {
+  TBitmap picture;
+  picture.LoadFromResourceName(zudadaru::Instance(), "TFreeButton");
+  EXPECT_EQ(picture.Width(), 24);
+  EXPECT_EQ(picture.Height(), 24);
+  EXPECT_EQ(FindClassHInstance(&GetClassInfo<TFreeButton>()), zudadaru::Instance());
+  EXPECT_EQ(GetClassInfo<TFreeButton>().Parent(), &GetClassInfo<TGraphicControl>());
 }
 
 TEST(FreeButtonClassInfo, FormRoundTrip) {
