@@ -40,6 +40,9 @@
 //    low 24 bits of the base colour, so a DrawColor that keeps a system
 //    colour index above 24 (stored unchanged) is drawn from its low bits like
 //    every other shade, not looked up again at drawing time.
+//  - Glyph is written to form files as the BMP file of the picture (binary
+//    data, empty for no glyph); PopupMenu is not in the class information,
+//    as form files cannot yet name another component.
 //  - A LightSize of any size draws (see freebutton::LampCorners); absurd
 //    values give the same picture as a leg just longer than the face.
 

@@ -23,6 +23,7 @@
 #include "support/ControlTest.h"
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
+#include "vcl/Menus.h"
 #include "vcl/Palette.h"
 #include "vcl/Streaming.h"
 
@@ -289,6 +290,20 @@ TEST_F(ButtonFixture, WithoutTheLampClicksKeepItsState) {
   b->setDrawLight(false);
   f.host.Click(kLeft + 40, kTop + 15);
   EXPECT_TRUE(b->LightOn()) << "kept, though not drawn";
+}
+
+TEST_F(ButtonFixture, RightClickPopsUpTheMenuAndLeavesTheLamp) {
+  auto* menu = new TPopupMenu(f.form);
+  int popups = 0, clicks = 0;
+  menu->OnPopup = [&](TObject*) { ++popups; };
+  b->OnClick = [&](TObject*) { ++clicks; };
+  b->SetPopupMenu(menu);
+  Enter();
+  f.host.Click(kLeft + 40, kTop + 15, mbRight);
+  EXPECT_EQ(popups, 1);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(b->LightOn()) << "only left releases toggle the lamp";
+  EXPECT_EQ(b->State(), bsOver) << "only the left button presses the button";
 }
 
 TEST_F(ButtonFixture, DoubleClickTogglesTheLampOnEachRelease) {
