@@ -43,6 +43,9 @@
 //  - Glyph is written to form files as the BMP file of the picture (binary
 //    data, empty for no glyph); PopupMenu is not in the class information,
 //    as form files cannot yet name another component.
+//  - A button too large for the platform's bitmaps (more than 2^28 pixels)
+//    cannot paint: the platform's EOutOfResources passes through Paint to
+//    the caller, as every platform failure does.
 //  - A LightSize of any size draws (see freebutton::LampCorners); absurd
 //    values give the same picture as a leg just longer than the face.
 

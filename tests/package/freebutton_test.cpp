@@ -648,6 +648,18 @@ TEST_F(ButtonFixture, AnyLampSizeDraws) {
   EXPECT_EQ(At(2 + 10, 2 + 10), 0x00303030) << "the lamp covers the face's upper left";
 }
 
+// A button beyond the platform's bitmap limit (2^28 pixels) cannot make its
+// bitmaps: the platform's EOutOfResources passes through the paint to the
+// caller, and the button paints again once it has a size it can have.
+TEST_F(ButtonFixture, TooLargeForItsBitmapsRaisesThePlatformsError) {
+  b->SetBounds(kLeft, kTop, 1 << 15, 1 << 14);
+  EXPECT_THROW(b->Repaint(), EOutOfResources);
+  b->SetBounds(kLeft, kTop, 83, 31);
+  Paint();
+  b->Repaint();
+  EXPECT_EQ(At(2 + 40, 2 + 13), 0x00444444);
+}
+
 TEST_F(ButtonFixture, LampHiddenWithoutDrawLight) {
   b->setDrawLight(false);
   Paint();
