@@ -312,7 +312,7 @@ TEST_F(ButtonFixture, DoubleClickTogglesTheLampOnEachRelease) {
   b->OnDblClick = [&](TObject*) { ++doubles; };
   f.host.DblClick(kLeft + 40, kTop + 15);
   EXPECT_EQ(doubles, 1);
-  EXPECT_GE(clicks, 1);
+  EXPECT_EQ(clicks, 1) << "the second press is the double click, whose release is no click";
   EXPECT_FALSE(b->LightOn()) << "two releases, two toggles";
   EXPECT_EQ(b->State(), bsUp);
 }
