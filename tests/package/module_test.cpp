@@ -62,7 +62,7 @@ TEST(PackageModule, HandCursorHasItsHotSpotAtTheFingerTip) {
 namespace {
 
 TEST(PackageModule, ClassesAnswerWithThePackageModule) {
-  for (const char* name : {"TSMeter", "TWFall", "VexHScale", "VexVScale", "TThreadedTimer"}) {
+  for (const char* name : {"TSMeter", "TWFall", "VexHScale", "VexVScale", "TThreadedTimer", "TFreeButton"}) {
     const ClassInfo* cls = FindClass(name);
     ASSERT_NE(cls, nullptr) << name << " is registered when the module is loaded";
     EXPECT_EQ(FindClassHInstance(cls), zudadaru::Instance()) << name;
@@ -89,8 +89,8 @@ TEST(PackageModule, RegisterProceduresFillThePaletteInUnitOrder) {
   std::vector<std::string> names;
   for (const ClassInfo* c : pages[0].classes) names.push_back(c->Name());
   EXPECT_EQ(names, (std::vector<std::string>{"TVoButt", "TAdvanceBar", "TModeButt", "TThreadedTimer", "TWFall",
-                                             "VexHScale", "VexVScale", "TAutoLed", "TDRLabel", "TNakedSlider",
-                                             "TPhaseMeter", "TSlideBar", "TSMeter"}));
+                                             "VexHScale", "VexVScale", "TAutoLed", "TDRLabel", "TFreeButton",
+                                             "TNakedSlider", "TPhaseMeter", "TSlideBar", "TSMeter"}));
   ClearPalette();
 }
 

@@ -176,6 +176,30 @@ TEST(Colors, SystemColorsResolveThroughOneTable) {
   EXPECT_EQ(GetSysColor(999), 0u);
 }
 
+TEST(Colors, SetSysColorsChangesTheTableUntilReset) {
+  const COLORREF before = GetSysColor(COLOR_BTNFACE);
+  const int indices[] = {COLOR_BTNFACE, COLOR_BTNSHADOW};
+  const COLORREF colors[] = {0xAB123456u, RGB(1, 2, 3)};  // the top byte is dropped
+  ASSERT_TRUE(SetSysColors(2, indices, colors));
+  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), 0x00123456u);
+  EXPECT_EQ(ColorToRGB(clBtnFace), 0x00123456u) << "drawing resolves through the same table";
+  EXPECT_EQ(GetSysColor(COLOR_BTNSHADOW), RGB(1, 2, 3));
+
+  // A bad index changes nothing, not even the good entries before it.
+  const int bad[] = {COLOR_BTNFACE, COLOR_SYSCOLOR_COUNT};
+  const COLORREF two[] = {RGB(9, 9, 9), RGB(9, 9, 9)};
+  EXPECT_FALSE(SetSysColors(2, bad, two));
+  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), 0x00123456u);
+  const int negative[] = {-1};
+  EXPECT_FALSE(SetSysColors(1, negative, two));
+  EXPECT_FALSE(SetSysColors(-1, indices, colors));
+  EXPECT_FALSE(SetSysColors(1, nullptr, colors));
+  EXPECT_TRUE(SetSysColors(0, nullptr, nullptr)) << "nothing to change";
+
+  ResetSysColors();
+  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), before);
+}
+
 TEST(Font, DefaultIsTahomaEightPoints) {
   TFont f;
   EXPECT_EQ(f.Name(), "Tahoma");
@@ -245,6 +269,32 @@ TEST(Bitmap, ResizeKeepsPictureAtTopLeft) {
   EXPECT_EQ(b.Canvas()->Pixel(0, 0), clRed);
   b.SetWidth(-5);
   EXPECT_TRUE(b.Empty());
+}
+
+// Every byte of a resized bitmap: kept pixels, white new pixels, a zero
+// fourth byte at 32 bits and zero row padding at 24 bits, in both depths.
+TEST(Bitmap, ResizeWritesEveryByteOfTheNewRows) {
+  for (TPixelFormat format : {pf24bit, pfDevice}) {
+    TBitmap b(3, 2, format);
+    b.Canvas()->SetPixel(0, 0, clRed);
+    b.Canvas()->SetPixel(2, 1, clBlue);
+    b.SetSize(7, 4);
+    const int bpp = b.BytesPerPixel();
+    for (int y = 0; y < 4; ++y) {
+      const auto* row = static_cast<const uint8_t*>(b.ScanLine(y));
+      for (int x = 0; x < 7; ++x) {
+        const TColor want = (x == 0 && y == 0) ? clRed : (x == 2 && y == 1) ? clBlue : clWhite;
+        EXPECT_EQ(b.GetPixelColor(x, y), want) << x << "," << y << " bpp " << bpp;
+        if (bpp == 4) {
+          EXPECT_EQ(row[x * 4 + 3], 0) << "fourth byte at " << x << "," << y;
+        }
+      }
+      for (int i = 7 * bpp; i < b.Stride(); ++i) EXPECT_EQ(row[i], 0) << "padding byte " << i << " of row " << y;
+    }
+    b.SetSize(2, 5);
+    EXPECT_EQ(b.GetPixelColor(0, 0), clRed);
+    EXPECT_EQ(b.GetPixelColor(1, 4), clWhite);
+  }
 }
 
 TEST(Bitmap, TwentyFourBitRowsAreBgrPaddedToFourBytes) {

@@ -95,6 +95,12 @@ constexpr TColor clInfoBk = SystemColor(COLOR_INFOBK);
 
 // The colour of system colour `index` (0x00BBGGRR); 0 for an unknown index.
 COLORREF GetSysColor(int index);
+// Gives system colours indices[i] the colours colors[i] (low 24 bits), as
+// the desktop's settings do. Changes nothing and returns false when an index
+// lies outside 0 .. COLOR_SYSCOLOR_COUNT - 1 or count is negative.
+bool SetSysColors(int count, const int* indices, const COLORREF* colors);
+// Puts every system colour back to the platform's own table.
+void ResetSysColors();
 // Resolves a system colour to its direct colour; direct colours pass through.
 // clNone and clDefault resolve to black and white-less 0 respectively.
 COLORREF ColorToRGB(TColor color);

@@ -30,10 +30,22 @@ void GdiBitmap::Resize(int w, int h, int bpp, uint32_t fill) {
   fresh.stride = newStride;
   fresh.bits = std::move(out);
   const int keepW = std::min(w, width), keepH = std::min(h, height);
+  // New pixels are copied from one row of the fill colour, so that making a
+  // bitmap costs a block copy a row rather than a call a pixel; the kept
+  // pixels go one by one (converted, with the fourth byte cleared).
+  std::vector<uint8_t> fillRow(static_cast<size_t>(newStride));
+  for (int x = 0; x < w; ++x) {
+    uint8_t* p = fillRow.data() + static_cast<size_t>(x) * static_cast<size_t>(bpp);
+    p[0] = static_cast<uint8_t>(fill);
+    p[1] = static_cast<uint8_t>(fill >> 8);
+    p[2] = static_cast<uint8_t>(fill >> 16);
+  }
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      fresh.SetPixelValue(x, y, (y < keepH && x < keepW) ? GetPixelValue(x, y) : fill);
-    }
+    const int kept = y < keepH ? std::max(keepW, 0) : 0;
+    for (int x = 0; x < kept; ++x) fresh.SetPixelValue(x, y, GetPixelValue(x, y));
+    const size_t from = static_cast<size_t>(kept) * static_cast<size_t>(bpp);
+    const size_t to = static_cast<size_t>(w) * static_cast<size_t>(bpp);
+    if (to > from) std::memcpy(fresh.Row(y) + from, fillRow.data() + from, to - from);
   }
   width = w;
   height = h;

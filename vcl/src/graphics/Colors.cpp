@@ -1,9 +1,13 @@
-// The system colour table: one set of classic light-grey desktop colours.
+// The system colour table: one set of classic light-grey desktop colours,
+// which SetSysColors may change while the program runs (as a user changes
+// the desktop's colours).
+
+#include <atomic>
 
 #include "vcl/Types.h"
 
 namespace {
-constexpr COLORREF kSysColors[COLOR_SYSCOLOR_COUNT] = {
+constexpr COLORREF kDefaultSysColors[COLOR_SYSCOLOR_COUNT] = {
     RGB(200, 200, 200),  // COLOR_SCROLLBAR
     RGB(0, 128, 128),    // COLOR_BACKGROUND
     RGB(0, 84, 227),     // COLOR_ACTIVECAPTION
@@ -36,11 +40,37 @@ constexpr COLORREF kSysColors[COLOR_SYSCOLOR_COUNT] = {
     RGB(51, 153, 255),   // COLOR_MENUHILIGHT
     RGB(240, 240, 240),  // COLOR_MENUBAR
 };
+
+// The current colours; atomic, so that a thread drawing into its own bitmap
+// may read them while the user-interface thread changes them.
+struct SysColorTable {
+  std::atomic<COLORREF> colors[COLOR_SYSCOLOR_COUNT];
+  SysColorTable() {
+    for (int i = 0; i < COLOR_SYSCOLOR_COUNT; ++i) colors[i].store(kDefaultSysColors[i], std::memory_order_relaxed);
+  }
+};
+SysColorTable& Table() {
+  static SysColorTable table;
+  return table;
+}
 }  // namespace
 
 COLORREF GetSysColor(int index) {
   if (index < 0 || index >= COLOR_SYSCOLOR_COUNT) return 0;
-  return kSysColors[index];
+  return Table().colors[index].load(std::memory_order_relaxed);
+}
+
+bool SetSysColors(int count, const int* indices, const COLORREF* colors) {
+  if (count < 0 || (count > 0 && (indices == nullptr || colors == nullptr))) return false;
+  for (int i = 0; i < count; ++i)
+    if (indices[i] < 0 || indices[i] >= COLOR_SYSCOLOR_COUNT) return false;
+  for (int i = 0; i < count; ++i) Table().colors[indices[i]].store(colors[i] & 0x00FFFFFFu, std::memory_order_relaxed);
+  return true;
+}
+
+void ResetSysColors() {
+  for (int i = 0; i < COLOR_SYSCOLOR_COUNT; ++i)
+    Table().colors[i].store(kDefaultSysColors[i], std::memory_order_relaxed);
 }
 
 COLORREF ColorToRGB(TColor color) {
