@@ -100,6 +100,11 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond)
   FIndicators = std::make_unique<TIndicatorSection>(this, this, 716 + TPhaseBarSection::kWidth + 16, 270);
   FIndicators->SetFrequency(FReceiver.Tuning());
 
+  // Start/stop pauses and resumes the lines; record marks the recording.
+  FButtons = std::make_unique<TFreeButtonSection>(this, this, 716 + TPhaseBarSection::kWidth + 16, 320);
+  FButtons->OnStartStop = [this](bool running) { running ? Start() : Stop(); };
+  FButtons->OnRecord = [this](bool on) { FRecording = on; };
+
   FPicture = std::make_unique<TBitmap>(kWaterfallWidth, 2 * kWaterfallHeight);
   FPicture->Canvas()->Brush()->SetColor(clBlack);
   FPicture->Canvas()->FillRect({0, 0, kWaterfallWidth, 2 * kWaterfallHeight});
@@ -117,8 +122,15 @@ TFrontPanel::~TFrontPanel() {
   if (FWaterfall) FWaterfall->Fill(nullptr);
 }
 
-void TFrontPanel::Start() { FTimer->SetEnabled(true); }
-void TFrontPanel::Stop() { FTimer->SetEnabled(false); }
+void TFrontPanel::Start() {
+  FTimer->SetEnabled(true);
+  if (FButtons) FButtons->SetRunning(true);
+}
+void TFrontPanel::Stop() {
+  FTimer->SetEnabled(false);
+  if (FButtons) FButtons->SetRunning(false);
+}
+bool TFrontPanel::Running() const { return FTimer->Enabled(); }
 
 void TFrontPanel::Tick(TObject*) { NextLine(); }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "FreeButtonSection.h"
 #include "IndicatorSection.h"
 #include "KeySection.h"
 #include "PhaseBarSection.h"
@@ -35,6 +36,10 @@ public:
   // Starts and stops the lines.
   void Start();
   void Stop();
+  bool Running() const;
+  // Whether the record key is on (the headless run keeps frames only then,
+  // when asked to record).
+  bool Recording() const { return FRecording; }
   // One line, as a tick does it (for hosts that step the panel themselves).
   void NextLine();
   long long Lines() const { return FLines; }
@@ -79,4 +84,6 @@ private:
   std::unique_ptr<TSliderSection> FSliders;
   std::unique_ptr<TPhaseBarSection> FPhaseBar;
   std::unique_ptr<TIndicatorSection> FIndicators;
+  std::unique_ptr<TFreeButtonSection> FButtons;
+  bool FRecording = false;
 };
