@@ -4,17 +4,22 @@
 //   formview FORM [--script FILE] [--png OUT] [--dump OUT] [--design] [--palette]
 //                 [--export-resources DIR] [--module PATH]
 //
-// Exit status: 0 all went well; 1 the form (or the module) cannot be read;
-// 2 a bad command line or a bad script line, after which nothing more runs.
+// Exit status: 0 all went well (also for --help); 1 the form or the module
+// cannot be read (missing, malformed, too large); 2 a bad command line, a
+// script that cannot be read, or a bad script line, after which nothing more
+// runs.
 
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,11 +47,43 @@ struct Options {
   bool design = false, palette = false;
 };
 
+constexpr const char* kUsage =
+    "usage: formview FORM [--script FILE] [--png OUT] [--dump OUT] [--design] [--palette]\n"
+    "                     [--export-resources DIR] [--module PATH]\n";
+
+// Forms and scripts are read whole; larger files are refused before reading.
+constexpr std::uintmax_t kMaxInputBytes = 64u << 20;
+
 [[noreturn]] void Usage(const std::string& why) {
-  std::cerr << "formview: " << why << "\n"
-            << "usage: formview FORM [--script FILE] [--png OUT] [--dump OUT] [--design] [--palette]\n"
-            << "                     [--export-resources DIR] [--module PATH]\n";
+  std::cerr << "formview: " << why << "\n" << kUsage;
   std::exit(2);
+}
+
+// Reads a whole form or script; an empty string and `why` set when it cannot.
+std::string ReadInput(const std::string& path, const char* what, std::string& why) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    why = "cannot read " + std::string(what) + " " + path + ": it is a directory";
+    return {};
+  }
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (!ec && size > kMaxInputBytes) {
+    why = std::string(what) + " " + path + " is larger than " + std::to_string(kMaxInputBytes >> 20) + " MiB";
+    return {};
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    why = "cannot read " + std::string(what) + " " + path;
+    return {};
+  }
+  try {
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  } catch (const std::bad_alloc&) {
+    why = std::string(what) + " " + path + " does not fit in memory";
+    return {};
+  }
 }
 
 Options ParseArgs(int argc, char** argv) {
@@ -56,6 +93,7 @@ Options ParseArgs(int argc, char** argv) {
     auto value = [&](std::string& into) {
       if (i + 1 >= argc) Usage(a + " needs a value");
       into = argv[++i];
+      if (into.empty()) Usage(a + " needs a value, not an empty one");
     };
     if (a == "--script")
       value(o.script);
@@ -71,9 +109,12 @@ Options ParseArgs(int argc, char** argv) {
       o.design = true;
     else if (a == "--palette")
       o.palette = true;
-    else if (a == "-h" || a == "--help")
-      Usage("shows a form");
-    else if (!a.empty() && a[0] == '-')
+    else if (a == "-h" || a == "--help") {
+      std::cout << "formview: shows a form of the package's controls and runs a script against it\n"
+                << kUsage << "exit status: 0 done; 1 the form or the module cannot be read; 2 a bad command line,\n"
+                << "an unreadable script or a bad script line\n";
+      std::exit(0);
+    } else if (!a.empty() && a[0] == '-')
       Usage("unknown option " + a);
     else if (o.form.empty())
       o.form = a;
@@ -242,8 +283,16 @@ std::vector<std::string> SplitArgs(const std::string& text) {
 }
 
 // Runs one command; throws ScriptError for a command that cannot run.
+// A handler name as forms write them: an identifier, or nil for none.
+bool IsHandlerName(const std::string& text) {
+  if (text.empty() || !(std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_')) return false;
+  for (char ch : text) {
+    if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_')) return false;
+  }
+  return true;
+}
+
 void Run(const Command& c, TForm* form, THeadlessHost& host, FormviewHost& context) {
-  const std::string where = "value";
   auto component = [&]() -> TComponent* {
     TComponent* found = FindByName(form, c.name);
     if (!found) throw ScriptError(c.line, "no component named '" + c.name + "'");
@@ -263,6 +312,10 @@ void Run(const Command& c, TForm* form, THeadlessHost& host, FormviewHost& conte
       if (!cls) throw ScriptError(c.line, "'" + c.name + "' has no class information");
       const PropertyTarget t = FindPropertyPath(target, *cls, c.member);
       if (t.prop && t.prop->Kind() == PropKind::Event) {
+        if (!IsHandlerName(c.text)) {
+          throw ScriptError(
+              c.line, "expected a handler name or nil for " + c.name + "." + c.member + ", found '" + c.text + "'");
+        }
         if (SameText(c.text, "nil")) {
           t.prop->ClearEvent(t.object);
           SetEventHandlerName(target, t.prop->Name(), "");
@@ -273,7 +326,11 @@ void Run(const Command& c, TForm* form, THeadlessHost& host, FormviewHost& conte
         break;
       }
       try {
-        SetPropertyText(target, c.member, c.text, where);
+        SetPropertyText(target, c.member, c.text, "value");
+      } catch (const EFormError& e) {
+        // The place is the script's line; the column is the value's own.
+        const std::string column = e.Column() > 1 ? " (at column " + std::to_string(e.Column()) + " of the value)" : "";
+        throw ScriptError(c.line, e.What() + column);
       } catch (const std::exception& e) {
         throw ScriptError(c.line, e.what());
       }
@@ -330,12 +387,14 @@ int main(int argc, char** argv) {
 
   std::vector<Command> script;
   if (!o.script.empty()) {
-    std::ifstream in(o.script, std::ios::binary);
-    if (!in) Usage("cannot read script " + o.script);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string why;
+    const std::string text = ReadInput(o.script, "script", why);
+    if (!why.empty()) {
+      std::cerr << "formview: " << why << "\n";
+      return 2;
+    }
     try {
-      script = ParseScript(text.str());
+      script = ParseScript(text);
     } catch (const ScriptError& e) {
       std::cerr << o.script << ":" << e.line << ": " << e.what() << "\n";
       return 2;
@@ -345,13 +404,13 @@ int main(int argc, char** argv) {
   const std::string modulePath = o.module.empty() ? FindModule() : o.module;
   if (modulePath.empty()) {
     std::cerr << "formview: libZUDADaru.so not found beside formview or in its build tree; use --module PATH\n";
-    return 2;
+    return 1;
   }
   Package package;
   std::string error;
   if (!package.Load(modulePath, error)) {
     std::cerr << "formview: cannot load " << modulePath << ": " << error << "\n";
-    return 2;
+    return 1;
   }
   if (o.design || o.palette) package.RegisterUnits();
 
@@ -377,7 +436,16 @@ int main(int argc, char** argv) {
       BindPrinter(component, event);
       return true;
     };
-    root.reset(ReadFormFile(o.form, options));
+    std::string why;
+    const std::string text = ReadInput(o.form, "form", why);
+    if (!why.empty()) {
+      std::cerr << "formview: " << why << "\n";
+      return 1;
+    }
+    root.reset(ReadForm(text, o.form, options));
+  } catch (const std::bad_alloc&) {
+    std::cerr << "formview: " << o.form << ": the form asks for more memory than there is\n";
+    return 1;
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
     return 1;
