@@ -47,6 +47,24 @@
 //   }
 //   void TSlideBar::CMEnter(TMessage& m) { Inherited(m); Refresh(); }
 //
+// Size messages. A windowed control's window is created when the control
+// first stands on a form's surface: when it, or a parent of it, is put on a
+// parent chain that ends at a top-level form (a top-level form's own window
+// is created by DoCreate, Show or its first paint). Creation sends WM_SIZE
+// with the client size (WParam SIZE_RESTORED, LParam MAKELPARAM(width,
+// height), each side at most 65535), and so does every size change after
+// it; a move alone sends nothing. A windowless control has no window: it
+// hears WM_SIZE on each size change from the moment it is first put on a
+// parent, and nothing at placing. A control is put on its parent only after
+// its constructor has finished (a constructor does not give its own control
+// a parent), so no size message reaches a half-built object: a SetBounds in
+// a constructor is silent. A control read from a form has its window
+// created after its stored properties are assigned (in Loaded), with one
+// WM_SIZE at the stored size; a windowless one hears of the size changes
+// the reader makes. The standard WM_SIZE handling runs Resize (OnResize).
+// A control that draws a picture of itself when it hears its size (a meter's
+// face) thus has it drawn before its first paint.
+//
 // Mouse. A host delivers the mouse to the top-level form in form
 // coordinates; the form sends the messages to the topmost visible control
 // under the point (in that control's client coordinates). A disabled
@@ -223,6 +241,10 @@ public:
   virtual void SetParent(TWinControl* parent);
   virtual TWinControl* AsWinControl() { return nullptr; }
   bool IsWindowed() const { return const_cast<TControl*>(this)->AsWinControl() != nullptr; }
+  // A windowed control: its window has been created (it has had its first
+  // WM_SIZE). A windowless control: it has been placed on a parent, so it
+  // hears of its size changes.
+  bool SizeMessages() const { return FSizeMessages; }
 
   // --- bounds
   int Left() const { return FLeft; }
@@ -237,11 +259,13 @@ public:
   // within 0 .. MaxCoordinate (larger values are clamped), so that the sums
   // of nested positions cannot overflow.
   static constexpr int MaxCoordinate = 1 << 24;
-  // Moves and sizes the control (negative sizes become 0). A windowed
-  // control receives WM_SIZE when its size changes (and not when it only
-  // moves); every control's Resize (OnResize) runs on a size change, for a
-  // windowed control from the standard WM_SIZE handling. The areas left and
-  // covered are invalidated, and the parent re-aligns its aligned children.
+  // Moves and sizes the control (negative sizes become 0). A size change
+  // (not a move alone) sends WM_SIZE with the new client size to a windowed
+  // control whose window is created and to a windowless control that has
+  // been placed on a parent (see "Size messages" at the top of this file);
+  // Resize (OnResize) runs from the standard WM_SIZE handling. The areas
+  // left and covered are invalidated, and the parent re-aligns its aligned
+  // children.
   virtual void SetBounds(int left, int top, int width, int height);
   TRect BoundsRect() const { return {FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
   void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
@@ -407,8 +431,9 @@ private:
   TPopupMenu* FPopupMenu = nullptr;
   TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   std::string FCaption;
-  bool FPressed = false;   // a left press arrived; its release inside is a Click
-  bool FPainting = false;  // inside the WM_PAINT of the paint cycle
+  bool FPressed = false;       // a left press arrived; its release inside is a Click
+  bool FPainting = false;      // inside the WM_PAINT of the paint cycle
+  bool FSizeMessages = false;  // see SizeMessages()
   std::vector<HandlerStack> FHandlers;
   std::vector<DispatchFrame> FDispatchStack;
 };

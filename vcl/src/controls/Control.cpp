@@ -33,6 +33,7 @@ void TControl::SetParent(TWinControl* parent) {
   }
   if (parent) parent->InsertControl(this);
   ControlsImpl::LayoutChanged();
+  if (parent) ControlsImpl::Placed(this);
 }
 
 // ------------------------------------------------------------------ bounds
@@ -77,12 +78,8 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   }
   ControlsImpl::LayoutChanged();
   if (resized) {
-    if (self) {
-      self->Realign();
-      Perform(WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
-    } else {
-      Resize();
-    }
+    if (self) self->Realign();
+    if (FSizeMessages) ControlsImpl::SendSize(this);
   }
   if (FParent && FAlign != alNone && !FParent->FAligning) FParent->Realign();
 }
@@ -482,3 +479,42 @@ void TControl::KeyPress(char& Key) { Fire(OnKeyPress, this, Key); }
 void TControl::DoEnter() { Fire(OnEnter, this); }
 void TControl::DoExit() { Fire(OnExit, this); }
 void TControl::Resize() { Fire(OnResize, this); }
+
+// ------------------------------------------------------------------ size messages
+
+void ControlsImpl::SendSize(TControl* control) {
+  const int w = std::clamp(control->ClientWidth(), 0, 0xFFFF), h = std::clamp(control->ClientHeight(), 0, 0xFFFF);
+  control->Perform(WM_SIZE, SIZE_RESTORED, MAKELPARAM(w, h));
+}
+
+void ControlsImpl::Placed(TControl* control) {
+  if (control->AsWinControl()) {
+    CreateWindows(control);
+  } else {
+    control->FSizeMessages = true;
+  }
+}
+
+void ControlsImpl::CreateWindows(TControl* control) {
+  TWinControl* w = control->AsWinControl();
+  if (!w || !SurfaceForm(w)) return;
+  const TComponentState state = w->ComponentState();
+  if (state.Contains(csLoading) || state.Contains(csDestroying)) return;
+  // A top-level form has its window made by DoCreate, Show or its first paint.
+  if (w->Parent() && !w->FSizeMessages) {
+    w->FSizeMessages = true;
+    SendSize(w);
+  }
+  const std::vector<TWinControl*> children = w->FWinChildren;
+  for (TWinControl* c : children) {
+    if (c->Parent() == w) CreateWindows(c);
+  }
+}
+
+void ControlsImpl::CreateFormWindow(TForm* form) {
+  if (form->Parent() || form->FSizeMessages) return;
+  const TComponentState state = form->ComponentState();
+  if (state.Contains(csLoading) || state.Contains(csDestroying)) return;
+  form->FSizeMessages = true;
+  SendSize(form);
+}

@@ -50,6 +50,19 @@ struct ControlsImpl {
   static bool PaintPending(TWinControl* control);
   static bool PaintTree(TWinControl* control);  // one pass of PaintPending
 
+  // Size messages (see the top of vcl/Controls.h). Placed: the control was
+  // just put on a parent; a windowless one hears of its size changes from
+  // now on, a windowed one has its window created when it stands on a
+  // form's surface. CreateWindows creates the windows of the control and of
+  // the windowed controls inside it that stand on a surface and are not
+  // being loaded or freed, parents first, each with its first WM_SIZE;
+  // CreateFormWindow does it for a top-level form itself. SendSize sends
+  // WM_SIZE with the client size (each side at most 65535).
+  static void Placed(TControl* control);
+  static void CreateWindows(TControl* control);
+  static void CreateFormWindow(TForm* form);
+  static void SendSize(TControl* control);
+
   // The form drops every reference it holds to the control (focus, capture,
   // pointer), as the control goes away or stops taking input.
   static void ForgetControl(TControl* control, bool destroying);

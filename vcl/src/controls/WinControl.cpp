@@ -226,6 +226,7 @@ void TWinControl::AlignControls(TRect& rect) {
 void TWinControl::Loaded() {
   TControl::Loaded();
   Realign();
+  ControlsImpl::CreateWindows(this);  // its window waited for the stored properties
 }
 
 // ------------------------------------------------------------------ focus
