@@ -8,20 +8,29 @@
 // its client area; every control of the form draws there. Each windowed
 // control (TWinControl) keeps a pending update region: Invalidate adds the
 // control's area to it (a windowless control adds its bounds to its parent's
-// region). The paint cycle (Application.ProcessMessages, a host, or
-// Update/Repaint) paints each windowed control whose region is not empty,
-// parents before children:
+// region; an opaque one asks to be painted alone, see below). The paint
+// cycle (Application.ProcessMessages, a host, or Update/Repaint) paints each
+// windowed control whose region is not empty, parents before children:
 //   1. the pixels of its visible windowed children are put aside,
-//   2. WM_ERASEBKGND: unless the control is csOpaque, the region is filled
-//      with its Color, except where a visible csOpaque windowless child lies,
-//   3. WM_PAINT: its Paint, then the Paint of every visible windowless child
-//      whose bounds meet the region, in z-order, each on a device context
-//      whose origin is the child's top-left and whose clip is the child's
-//      visible part of the region,
+//   2. WM_ERASEBKGND: unless the control is csOpaque, the whole region is
+//      filled with its Color, beneath its csOpaque windowless children too,
+//   3. WM_PAINT: its Paint, with the pixels of its visible csOpaque
+//      windowless children put aside before and back after (its own drawing
+//      is clipped around them), then the Paint of every visible windowless
+//      child whose bounds meet the region, in z-order, each on a device
+//      context whose origin is the child's top-left and whose clip is the
+//      child's visible part of the region,
 //   4. the windowed children's pixels are put back.
 // So a parent's painting never changes the pixels of its windowed children
 // (they are clipped out), and a windowed child is painted only for its own
-// region. Windowed children lie above their windowless siblings, in painting
+// region. Where an opaque windowless child draws nothing (a picture's
+// transparent colour) it shows the parent's colour, never the parent's
+// drawing. A csOpaque windowless control's own Invalidate or Repaint paints
+// it alone: nothing beneath it is erased or painted, only it and the
+// windowless siblings above it that overlap it, so its see-through pixels
+// keep what the screen held. (Moving, resizing, showing, hiding or
+// re-parenting it invalidates the parent's area, as for any control.)
+// Windowed children lie above their windowless siblings, in painting
 // and in hit-testing, and Controls(i) lists the windowless children first,
 // then the windowed ones: z-order, bottom first.
 //
@@ -206,7 +215,7 @@ enum TControlStyleMember {
   csClickEvents,  // a left press and release inside is a Click
   csFramed,
   csSetCaption,    // the caption follows the name while they are equal
-  csOpaque,        // the control paints its whole area: nothing is erased beneath it
+  csOpaque,        // the control paints its whole area (see "Painting" above for what is erased beneath it)
   csDoubleClicks,  // a second press in quick succession is a WM_LBUTTONDBLCLK (else a press)
   csFixedWidth,
   csFixedHeight,
@@ -313,6 +322,9 @@ public:
   static HCURSOR SetCursor(HCURSOR cursor) { return ::SetCursor(cursor); }
   const std::string& Hint() const { return FHint; }
   void SetHint(const std::string& value) { FHint = value; }
+  // The help topic of the control (0: none); the framework only keeps it.
+  int HelpContext() const { return FHelpContext; }
+  void SetHelpContext(int value) { FHelpContext = value; }
   bool ShowHint() const { return FShowHint; }
   void SetShowHint(bool value);
   bool ParentShowHint() const { return FParentShowHint; }
@@ -426,6 +438,7 @@ private:
   bool FApplyingParentFont = false;
   TCursor FCursor = crDefault;
   std::string FHint;
+  int FHelpContext = 0;
   bool FShowHint = false;
   bool FParentShowHint = true;
   TPopupMenu* FPopupMenu = nullptr;
@@ -541,7 +554,7 @@ public:
   void Update() override;
   // Adds a rectangle (client coordinates) to the update region.
   void InvalidateRect(const TRect& rect);
-  bool PaintPending() const { return !FUpdateRects.empty(); }
+  bool PaintPending() const { return !FUpdateRects.empty() || !FOpaqueInvalid.empty(); }
 
   void SetBounds(int left, int top, int width, int height) override;
   // Positions the aligned children again.
@@ -564,11 +577,15 @@ private:
   void RemoveControl(TControl* control);
   void ReleaseChildren();
   void InvalidateTree();
+  // An opaque windowless child asked to be painted alone (its Invalidate).
+  void InvalidateOpaqueChild(TControl* child);
+  void ForgetOpaqueInvalid(TControl* child);
 
   std::vector<TControl*> FGraphicChildren;
   std::vector<TWinControl*> FWinChildren;
   std::vector<TWinControl*> FTabList;
   std::vector<TRect> FUpdateRects;                   // client coordinates
+  std::vector<TControl*> FOpaqueInvalid;             // opaque windowless children to paint alone
   const std::vector<TRect>* FPaintRegion = nullptr;  // form coordinates, while painting
   WindowHandle* FHandle = nullptr;
   bool FTabStop = false;

@@ -242,7 +242,15 @@ int TControl::GetTextBuf(char* buffer, int size) const {
 
 // ------------------------------------------------------------------ painting
 
-void TControl::Invalidate() { InvalidateControlArea(); }
+void TControl::Invalidate() {
+  // An opaque windowless control is painted alone: nothing beneath it is
+  // erased or painted, so its see-through pixels keep what the screen held.
+  if (FParent && FControlStyle.Contains(csOpaque) && !IsWindowed()) {
+    FParent->InvalidateOpaqueChild(this);
+  } else {
+    InvalidateControlArea();
+  }
+}
 
 void TControl::Repaint() {
   if (!FParent || !Showing() || !ControlsImpl::SurfaceForm(this)) return;
@@ -251,6 +259,7 @@ void TControl::Repaint() {
     return;
   }
   if (FControlStyle.Contains(csOpaque)) {
+    FParent->ForgetOpaqueInvalid(this);
     ControlsImpl::PaintOpaqueChild(this);
   } else {
     ControlsImpl::PaintRegion(FParent, {BoundsRect()});

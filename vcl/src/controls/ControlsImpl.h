@@ -3,6 +3,7 @@
 // form coordinates, device contexts on a form's surface, the paint cycle,
 // and the bookkeeping of the form's input state.
 
+#include <functional>
 #include <vector>
 
 #include "vcl/Controls.h"
@@ -45,6 +46,10 @@ struct ControlsImpl {
   // Paints the windowless `child` (an opaque one) and the windowless
   // siblings above it that overlap it, without painting the parent.
   static void PaintOpaqueChild(TControl* child);
+  // Runs `paint` (a windowed control's own painting) with the pixels of
+  // its visible opaque windowless children put aside and put back after,
+  // so that the parent's drawing never shows through them.
+  static void PaintAroundOpaqueChildren(TWinControl* control, const std::function<void()>& paint);
   // Paints the pending regions of the control and of the windowed controls
   // inside it, parents first. Returns whether anything was painted.
   static bool PaintPending(TWinControl* control);

@@ -338,12 +338,46 @@ void ControlsImpl::PaintOpaqueChild(TControl* child) {
   form->FChangedArea = Union(form->FChangedArea, vis);
 }
 
+void ControlsImpl::PaintAroundOpaqueChildren(TWinControl* control, const std::function<void()>& paint) {
+  TForm* form = SurfaceForm(control);
+  if (!form) {
+    paint();
+    return;
+  }
+  TBitmap* surface = form->FSurface.get();
+  const TRect box = control->FPaintRegion ? BoundingBox(*control->FPaintRegion) : VisibleRect(control);
+  std::vector<SavedPixels> saved;
+  for (TControl* c : control->FGraphicChildren) {
+    if (c->Visible() && c->ControlStyle().Contains(csOpaque)) SavePixels(surface, VisibleRect(c).Intersect(box), saved);
+  }
+  paint();
+  if (SurfaceForm(control) == form && form->FSurface.get() == surface) RestorePixels(surface, saved);
+}
+
 bool ControlsImpl::PaintTree(TWinControl* w) {
   bool painted = false;
   std::vector<TRect> rects;
   rects.swap(w->FUpdateRects);
+  std::vector<TControl*> alone;
+  alone.swap(w->FOpaqueInvalid);
   if (!rects.empty()) {
     PaintRegion(w, rects);
+    painted = true;
+  }
+  // Opaque windowless children that asked to be painted alone, unless the
+  // parent's painting just covered them.
+  const TPoint org = w->ClientOrigin();
+  for (TControl* c : alone) {
+    if (c->Parent() != w || !c->Showing()) continue;
+    const TRect vis = VisibleRect(c);
+    if (vis.IsEmpty()) continue;
+    bool covered = false;
+    for (const TRect& r : rects) {
+      const TRect f = r.Offset(org.X, org.Y);
+      covered = covered || (f.Left <= vis.Left && f.Top <= vis.Top && f.Right >= vis.Right && f.Bottom >= vis.Bottom);
+    }
+    if (covered) continue;
+    PaintOpaqueChild(c);
     painted = true;
   }
   const std::vector<TWinControl*> children = w->FWinChildren;
