@@ -89,12 +89,14 @@ TEST_F(OpaqueChild, PaintedAloneItKeepsWhatTheScreenHeld) {
     void (*ask)(TKeyLike*, THeadlessHost&);
   };
   const Ask asks[] = {
-      {"Invalidate", [](TKeyLike* k, THeadlessHost& h) {
+      {"Invalidate",
+       [](TKeyLike* k, THeadlessHost& h) {
          k->Invalidate();
          EXPECT_TRUE(h.PaintPending());
        }},
       {"Repaint", [](TKeyLike* k, THeadlessHost&) { k->Repaint(); }},
-      {"Invalidate then Update", [](TKeyLike* k, THeadlessHost&) {
+      {"Invalidate then Update",
+       [](TKeyLike* k, THeadlessHost&) {
          k->Invalidate();
          k->Update();
        }},

@@ -170,8 +170,9 @@ class LoadedFace : public ::testing::TestWithParam<LoadCase> {};
 TEST_P(LoadedFace, ShowsItsWholeFaceAtTheFirstPaint) {
   RegisterFaceControl();
   const LoadCase& c = GetParam();
-  const std::string text = std::string("object F: TForm\n  Width = 120\n  Height = 90\n  object Face1: TFaceControl\n") +
-                           c.body + "  end\nend\n";
+  const std::string text =
+      std::string("object F: TForm\n  Width = 120\n  Height = 90\n  object Face1: TFaceControl\n") + c.body +
+      "  end\nend\n";
   std::unique_ptr<TForm> form(dynamic_cast<TForm*>(ReadForm(text, "face.dfm", {})));
   ASSERT_NE(form, nullptr);
   auto* face = dynamic_cast<TFaceControl*>(form->FindComponent("Face1"));

@@ -49,7 +49,7 @@ void PublishFont(ClassInfoBuilder<TFont>& c) {
 
 void PublishComponent(ClassInfoBuilder<TComponent>& c) { c.Prop("Tag", &TComponent::Tag, &TComponent::SetTag, 0); }
 
-// What every control publishes: its place, size, cursor and hint.
+// What every control publishes: its place, size, cursor, hint and help topic.
 void PublishControl(ClassInfoBuilder<TControl>& c) {
   c.Prop("Left", &TControl::Left, &TControl::SetLeft);
   c.Prop("Top", &TControl::Top, &TControl::SetTop);
@@ -58,6 +58,7 @@ void PublishControl(ClassInfoBuilder<TControl>& c) {
   c.Prop("Cursor", &TControl::Cursor, static_cast<void (TControl::*)(TCursor)>(&TControl::SetCursor), crDefault)
       .Idents(kCursorIdents);
   c.Prop("Hint", &TControl::Hint, &TControl::SetHint, std::string());
+  c.Prop("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext, 0);
 }
 
 ClassInfo BuildStandardControlProperties() {
