@@ -24,8 +24,8 @@ int IndexOf(const ClassInfo& cls, const std::string& name) {
 
 TEST(HelpContext, EveryControlClassPublishesItAfterTheHint) {
   RegisterPlatformClasses();
-  for (const char* name : {"TControl", "TGraphicControl", "TWinControl", "TCustomControl", "TForm", "TPaintBox",
-                           "TLabel"}) {
+  for (const char* name :
+       {"TControl", "TGraphicControl", "TWinControl", "TCustomControl", "TForm", "TPaintBox", "TLabel"}) {
     const ClassInfo* cls = FindClass(name);
     ASSERT_NE(cls, nullptr) << name;
     const PropInfo* p = cls->FindProperty("HelpContext");
@@ -34,7 +34,8 @@ TEST(HelpContext, EveryControlClassPublishesItAfterTheHint) {
     EXPECT_EQ(p->DeclaringClass(), "TControl") << name << ": inherited";
     ASSERT_TRUE(p->HasDefault()) << name;
     EXPECT_EQ(std::get<int64_t>(*p->Default()), 0) << name;
-    EXPECT_EQ(IndexOf(*cls, "HelpContext"), IndexOf(*cls, "Hint") + 1) << name << ": name, position, size, cursor, hint, help";
+    EXPECT_EQ(IndexOf(*cls, "HelpContext"), IndexOf(*cls, "Hint") + 1)
+        << name << ": name, position, size, cursor, hint, help";
   }
   const ClassInfo* timer = FindClass("TTimer");
   ASSERT_NE(timer, nullptr);
@@ -72,8 +73,7 @@ TEST(HelpContext, IsReadSetWrittenWhereItDiffersFromZeroAndReadBack) {
   EXPECT_EQ(plain->HelpContext(), 31);
   EXPECT_EQ(GetPropertyText(plain, "HelpContext"), "31");
   SetPropertyText(negative, "HelpContext", "0", "test");
-  EXPECT_THROW(SetPropertyText(plain, "HelpContext", "2147483648", "test"), std::exception)
-      << "beyond an int: refused";
+  EXPECT_THROW(SetPropertyText(plain, "HelpContext", "2147483648", "test"), std::exception) << "beyond an int: refused";
   EXPECT_EQ(plain->HelpContext(), 31) << "a refused value leaves the old one";
 
   const std::string written = WriteForm(form);

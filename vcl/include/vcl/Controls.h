@@ -83,7 +83,10 @@
 // and the release, also outside its bounds. CM_MOUSEENTER and CM_MOUSELEAVE
 // follow the pointer across the bounds of the control under it; during a
 // capture only the capturing control hears of its own bounds, and when the
-// capture ends the control under the pointer is found again. Every move
+// capture ends the control under the pointer is found again. Their
+// standard processing raises no event: a control that publishes
+// OnMouseEnter / OnMouseLeave registers handlers for them and raises its
+// event there, so that it comes exactly once per crossing. Every move
 // sends WM_SETCURSOR to the control under the pointer (or the capturing
 // one); its standard processing shows Screen.Cursor, or else the first
 // Cursor other than crDefault of the control and its parents, or the arrow.
@@ -367,6 +370,9 @@ public:
   TMouseMoveEvent OnMouseMove;
   TMouseEvent OnMouseUp;
   TMouseWheelEvent OnMouseWheel;
+  // Not raised by the base: a control that publishes them raises them from
+  // its own CM_MOUSEENTER / CM_MOUSELEAVE handler (as TLabel does), once
+  // per crossing.
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
   TKeyEvent OnKeyDown;

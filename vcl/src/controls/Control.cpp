@@ -447,8 +447,8 @@ void TControl::DefaultHandler(TMessage& m) {
     }
     case CM_ENTER: DoEnter(); break;
     case CM_EXIT: DoExit(); break;
-    case CM_MOUSEENTER: Fire(OnMouseEnter, this); break;
-    case CM_MOUSELEAVE: Fire(OnMouseLeave, this); break;
+    // CM_MOUSEENTER, CM_MOUSELEAVE: no event of the base's own; a control
+    // that publishes OnMouseEnter / OnMouseLeave raises it from its handler.
     case CM_FONTCHANGED:
     case CM_COLORCHANGED:
     case CM_ENABLEDCHANGED: Invalidate(); break;
