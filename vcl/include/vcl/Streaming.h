@@ -102,7 +102,7 @@ void SetComponentHandlerName(TComponent* component, const std::string& event, co
 // --- class information of the platform classes
 
 // Registers TFont, TComponent, TControl, TGraphicControl, TWinControl,
-// TCustomControl, TForm, TPaintBox, TLabel and TTimer (done when the library
+// TCustomControl, TForm, TPaintBox, TLabel, TPanel and TTimer (done when the library
 // is loaded; calling it again does nothing).
 void RegisterPlatformClasses();
 
