@@ -201,4 +201,53 @@ INSTANTIATE_TEST_SUITE_P(Controls, LoadedFace,
                                            LoadCase{"WithAStoredSize", "    Width = 60\n    Height = 50\n", 60, 50}),
                          [](const auto& tp) { return std::string(tp.param.name); });
 
+// Read from a form, each windowed control has its window created in its own
+// Loaded, after its parent's, whatever the nesting.
+Log gOrder;
+
+class TOrderProbe : public TCustomControl {
+public:
+  explicit TOrderProbe(TComponent* owner) : TCustomControl(owner) { HandleMessage(WM_SIZE, &TOrderProbe::WMSize); }
+  void Loaded() override {
+    gOrder.push_back(Name() + ".Loaded");
+    TCustomControl::Loaded();
+  }
+  static void Publish(ClassInfoBuilder<TOrderProbe>&) {}
+
+private:
+  void WMSize(TMessage& m) {
+    gOrder.push_back(Name() + ".WM_SIZE(" + std::to_string(LOWORD(static_cast<uintptr_t>(m.LParam))) + "," +
+                     std::to_string(HIWORD(static_cast<uintptr_t>(m.LParam))) + ")");
+    Inherited(m);
+  }
+};
+
+TEST(FormSize, ReadControlsHaveTheirWindowsCreatedInTheirOwnLoaded) {
+  static const bool registered = [] {
+    RegisterPlatformClasses();
+    RegisterComponentClass<TOrderProbe, TCustomControl>("TOrderProbe");
+    return true;
+  }();
+  (void)registered;
+  gOrder.clear();
+  const char* text =
+      "object F: TForm\n"
+      "  object Outer: TOrderProbe\n"
+      "    Width = 100\n"
+      "    Height = 60\n"
+      "    object Inner: TOrderProbe\n"
+      "      Width = 30\n"
+      "      Height = 20\n"
+      "      object Innermost: TOrderProbe\n"
+      "        Width = 5\n"
+      "        Height = 6\n"
+      "      end\n"
+      "    end\n"
+      "  end\n"
+      "end\n";
+  std::unique_ptr<TComponent> form(ReadForm(text, "order.dfm", {}));
+  EXPECT_EQ(gOrder, (Log{"Outer.Loaded", "Outer.WM_SIZE(100,60)", "Inner.Loaded", "Inner.WM_SIZE(30,20)",
+                         "Innermost.Loaded", "Innermost.WM_SIZE(5,6)"}));
+}
+
 }  // namespace

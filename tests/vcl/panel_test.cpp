@@ -37,8 +37,8 @@ TEST(Panel, StartsAsTheUsualPanel) {
   const ClassInfo* cls = FindClass("TPanel");
   ASSERT_NE(cls, nullptr);
   ASSERT_TRUE(cls->CanCreate());
-  for (const char* name : {"Align", "BevelInner", "BevelOuter", "BevelWidth", "Caption", "Color", "ParentColor",
-                           "Font", "Visible", "TabOrder", "HelpContext", "OnClick"}) {
+  for (const char* name : {"Align", "BevelInner", "BevelOuter", "BevelWidth", "Caption", "Color", "ParentColor", "Font",
+                           "Visible", "TabOrder", "HelpContext", "OnClick"}) {
     EXPECT_NE(cls->FindProperty(name), nullptr) << name;
   }
   // Written as it stands, a new panel writes none of its declared defaults.
@@ -83,14 +83,14 @@ TEST_P(PanelBevels, PaintItsColourAndBevels) {
 }
 
 const TColor H = kHighlight, S = kShadow;
-INSTANTIATE_TEST_SUITE_P(Controls, PanelBevels,
-                         ::testing::Values(BevelCase{"Raised", bvRaised, bvNone, 1, {H, 0}, {S, 0}},
-                                           BevelCase{"Lowered", bvLowered, bvNone, 1, {S, 0}, {H, 0}},
-                                           BevelCase{"NoBevel", bvNone, bvNone, 1, {0, 0}, {0, 0}},
-                                           BevelCase{"RaisedOutsideLoweredInside", bvRaised, bvLowered, 2,
-                                                     {H, H, S, S, 0}, {S, S, H, H, 0}},
-                                           BevelCase{"InnerOnly", bvNone, bvRaised, 3, {H, H, H, 0}, {S, S, S, 0}}),
-                         [](const auto& tp) { return std::string(tp.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Controls, PanelBevels,
+    ::testing::Values(BevelCase{"Raised", bvRaised, bvNone, 1, {H, 0}, {S, 0}},
+                      BevelCase{"Lowered", bvLowered, bvNone, 1, {S, 0}, {H, 0}},
+                      BevelCase{"NoBevel", bvNone, bvNone, 1, {0, 0}, {0, 0}},
+                      BevelCase{"RaisedOutsideLoweredInside", bvRaised, bvLowered, 2, {H, H, S, S, 0}, {S, S, H, H, 0}},
+                      BevelCase{"InnerOnly", bvNone, bvRaised, 3, {H, H, H, 0}, {S, S, S, 0}}),
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(Panel, BevelWidthsBelowOneAreOneAndHugeOnesFillThePanel) {
   zd_test::FormFixture f(120, 80, clWhite);
@@ -303,7 +303,7 @@ TEST(Panel, StreamsItsChildrenInsideIt) {
   const size_t own = written.find("ParentColor = False");
   ASSERT_NE(own, std::string::npos) << written;
   EXPECT_EQ(written.find("ParentColor", own + 1), std::string::npos) << "the inner panel follows its parent:\n"
-                                                                      << written;
+                                                                     << written;
 
   THeadlessHost host;
   host.Show(form);

@@ -67,10 +67,11 @@
 // parent, and nothing at placing. A control is put on its parent only after
 // its constructor has finished (a constructor does not give its own control
 // a parent), so no size message reaches a half-built object: a SetBounds in
-// a constructor is silent. A control read from a form has its window
-// created after its stored properties are assigned (in Loaded), with one
+// a constructor is silent. A windowed control read from a form has its
+// window created in its own Loaded (TWinControl::Loaded; overrides call the
+// base), when every stored property of the form is assigned, with one
 // WM_SIZE at the stored size; a windowless one hears of the size changes
-// the reader makes. The standard WM_SIZE handling runs Resize (OnResize).
+// the reader makes (a handler can tell them by csLoading). The standard WM_SIZE handling runs Resize (OnResize).
 // A control that draws a picture of itself when it hears its size (a meter's
 // face) thus has it drawn before its first paint.
 //
@@ -453,6 +454,7 @@ private:
   bool FPressed = false;       // a left press arrived; its release inside is a Click
   bool FPainting = false;      // inside the WM_PAINT of the paint cycle
   bool FSizeMessages = false;  // see SizeMessages()
+  bool FAwaitLoaded = false;   // placed while being read: its window waits for its Loaded
   std::vector<HandlerStack> FHandlers;
   std::vector<DispatchFrame> FDispatchStack;
 };

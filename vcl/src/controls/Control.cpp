@@ -497,6 +497,7 @@ void ControlsImpl::SendSize(TControl* control) {
 }
 
 void ControlsImpl::Placed(TControl* control) {
+  if (control->ComponentState().Contains(csLoading)) control->FAwaitLoaded = true;
   if (control->AsWinControl()) {
     CreateWindows(control);
   } else {
@@ -508,7 +509,9 @@ void ControlsImpl::CreateWindows(TControl* control) {
   TWinControl* w = control->AsWinControl();
   if (!w || !SurfaceForm(w)) return;
   const TComponentState state = w->ComponentState();
-  if (state.Contains(csLoading) || state.Contains(csDestroying)) return;
+  // A control being read waits for its own Loaded, which comes after every
+  // stored property of the form is assigned.
+  if (state.Contains(csLoading) || state.Contains(csDestroying) || w->FAwaitLoaded) return;
   // A top-level form has its window made by DoCreate, Show or its first paint.
   if (w->Parent() && !w->FSizeMessages) {
     w->FSizeMessages = true;

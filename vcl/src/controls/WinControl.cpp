@@ -228,6 +228,7 @@ void TWinControl::AlignControls(TRect& rect) {
 void TWinControl::Loaded() {
   TControl::Loaded();
   Realign();
+  FAwaitLoaded = false;
   ControlsImpl::CreateWindows(this);  // its window waited for the stored properties
 }
 
