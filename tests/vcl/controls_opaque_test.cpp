@@ -169,4 +169,29 @@ TEST_F(OpaqueChild, AChildLeavingThePanelIsForgottenByIt) {
   EXPECT_FALSE(host.PaintPending());
 }
 
+// A paint handler may free an opaque control that waits to be painted alone.
+TEST_F(OpaqueChild, AWaitingChildFreedByAPaintHandlerIsNotPainted) {
+  host.Show(form);
+  auto* box = new TPaintBox(form);
+  box->SetBounds(60, 5, 10, 10);
+  box->SetParent(panel);
+  TKeyLike* doomed = key;
+  box->OnPaint = [this, &doomed](TObject*) {
+    delete doomed;
+    doomed = nullptr;
+    key = nullptr;
+  };
+  host.PaintPending();
+  ASSERT_EQ(doomed, nullptr) << "the box was painted at the first cycle";
+  doomed = new TKeyLike(form);
+  doomed->SetBounds(20, 20, 20, 20);
+  doomed->SetParent(panel);
+  host.PaintPending();
+  doomed->Invalidate();  // waits to be painted alone
+  box->Invalidate();     // the panel paints first, and the box frees the key
+  host.PaintPending();
+  EXPECT_EQ(doomed, nullptr);
+  EXPECT_FALSE(host.PaintPending());
+}
+
 }  // namespace

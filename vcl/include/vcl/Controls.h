@@ -455,6 +455,7 @@ private:
   bool FPainting = false;      // inside the WM_PAINT of the paint cycle
   bool FSizeMessages = false;  // see SizeMessages()
   bool FAwaitLoaded = false;   // placed while being read: its window waits for its Loaded
+  bool FPaintAlone = false;    // in its parent's list of opaque children to paint alone
   std::vector<HandlerStack> FHandlers;
   std::vector<DispatchFrame> FDispatchStack;
 };

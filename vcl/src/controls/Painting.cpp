@@ -358,16 +358,19 @@ bool ControlsImpl::PaintTree(TWinControl* w) {
   bool painted = false;
   std::vector<TRect> rects;
   rects.swap(w->FUpdateRects);
-  std::vector<TControl*> alone;
-  alone.swap(w->FOpaqueInvalid);
   if (!rects.empty()) {
     PaintRegion(w, rects);
     painted = true;
   }
   // Opaque windowless children that asked to be painted alone, unless the
-  // parent's painting just covered them.
+  // parent's painting just covered them. Taken from the list one at a time,
+  // so that a child freed meanwhile (by a paint handler) has left it; those
+  // that ask again while this runs wait for the next pass.
   const TPoint org = w->ClientOrigin();
-  for (TControl* c : alone) {
+  for (size_t n = w->FOpaqueInvalid.size(); n > 0 && !w->FOpaqueInvalid.empty(); --n) {
+    TControl* c = w->FOpaqueInvalid.front();
+    w->FOpaqueInvalid.erase(w->FOpaqueInvalid.begin());
+    c->FPaintAlone = false;
     if (c->Parent() != w || !c->Showing()) continue;
     const TRect vis = VisibleRect(c);
     if (vis.IsEmpty()) continue;

@@ -306,13 +306,14 @@ void TWinControl::InvalidateRect(const TRect& rect) {
 void TWinControl::Invalidate() { InvalidateRect(ClientRect()); }
 
 void TWinControl::InvalidateOpaqueChild(TControl* child) {
-  if (!child->Showing() || !ControlsImpl::SurfaceForm(this)) return;
-  if (std::find(FOpaqueInvalid.begin(), FOpaqueInvalid.end(), child) == FOpaqueInvalid.end()) {
-    FOpaqueInvalid.push_back(child);
-  }
+  if (child->FPaintAlone || !child->Showing() || !ControlsImpl::SurfaceForm(this)) return;
+  child->FPaintAlone = true;
+  FOpaqueInvalid.push_back(child);
 }
 
 void TWinControl::ForgetOpaqueInvalid(TControl* child) {
+  if (!child->FPaintAlone) return;
+  child->FPaintAlone = false;
   FOpaqueInvalid.erase(std::remove(FOpaqueInvalid.begin(), FOpaqueInvalid.end(), child), FOpaqueInvalid.end());
 }
 
@@ -329,6 +330,7 @@ void TWinControl::Repaint() {
     return;
   }
   FUpdateRects.clear();  // the whole client area is painted now
+  for (TControl* c : FOpaqueInvalid) c->FPaintAlone = false;
   FOpaqueInvalid.clear();
   ControlsImpl::PaintRegion(this, {ClientRect()});
 }
