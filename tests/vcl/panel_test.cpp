@@ -226,6 +226,44 @@ TEST(Panel, KeysOnANewPanelShowThePanelsColourInTheirCorners) {
   EXPECT_EQ(form->Surface()->GetPixelColor(23, 23), clMaroon);
 }
 
+// A key over the panel's caption: the caption (the panel's own drawing)
+// never shows through the key's see-through pixels; the key painted alone
+// keeps what the screen held there.
+TEST(Panel, ItsCaptionNeverShowsThroughAKeyAndAKeyPaintedAloneKeepsTheScreen) {
+  zd_test::FormFixture f(100, 60, clWhite);
+  auto* panel = f.Make<TPanel>(0, 0, 100, 60);
+  panel->SetColor(clOlive);
+  panel->Font()->SetColor(clBlack);
+  panel->Font()->SetHeight(-40);
+  panel->SetCaption("WWWW");
+  f.Paint();
+  ASSERT_GT(zd_test::CountColor(f.Surface(), {42, 22, 58, 38}, clBlack), 10) << "the caption lies where the key goes";
+  auto* key = f.Place(new TCornerKey(f.form), 42, 22, 16, 16, panel);
+  f.Paint();
+  auto corners = [&](TColor c, const char* when) {
+    int n = 0;
+    for (int y = 22; y < 38; ++y)
+      for (int x = 42; x < 58; ++x) {
+        const bool middle = x >= 45 && x < 55 && y >= 25 && y < 35;
+        if (!middle) n += f.Pixel(x, y) == c;
+      }
+    EXPECT_EQ(n, 16 * 16 - 10 * 10) << when;
+  };
+  corners(clOlive, "placed");
+  EXPECT_EQ(f.Pixel(50, 30), clMaroon);
+  panel->Invalidate();
+  f.Paint();
+  corners(clOlive, "panel repainted");
+  TCanvas* s = f.Surface()->Canvas();
+  s->Brush()->SetColor(clLime);
+  s->FillRect({40, 20, 60, 40});
+  key->Invalidate();
+  f.Paint();
+  corners(clLime, "the key painted alone");
+  EXPECT_EQ(f.Pixel(41, 21), clLime) << "around it nothing is painted";
+  EXPECT_EQ(f.Pixel(50, 30), clMaroon);
+}
+
 TEST(Panel, StreamsItsChildrenInsideIt) {
   RegisterPlatformClasses();
   const std::string text =
