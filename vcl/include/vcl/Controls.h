@@ -595,6 +595,7 @@ private:
   std::vector<TWinControl*> FTabList;
   std::vector<TRect> FUpdateRects;                   // client coordinates
   std::vector<TControl*> FOpaqueInvalid;             // opaque windowless children to paint alone
+  uint64_t FRemovals = 0;                            // children that left so far
   const std::vector<TRect>* FPaintRegion = nullptr;  // form coordinates, while painting
   WindowHandle* FHandle = nullptr;
   bool FTabStop = false;

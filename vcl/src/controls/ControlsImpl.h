@@ -3,6 +3,7 @@
 // form coordinates, device contexts on a form's surface, the paint cycle,
 // and the bookkeeping of the form's input state.
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -46,6 +47,10 @@ struct ControlsImpl {
   // Paints the windowless `child` (an opaque one) and the windowless
   // siblings above it that overlap it, without painting the parent.
   static void PaintOpaqueChild(TControl* child);
+  // Whether `child`, taken from the parent's lists when its removal count
+  // was `removals`, is still one of its children, without touching the
+  // child when something has left the parent meanwhile (it may be freed).
+  static bool StillChild(const TWinControl* parent, const TControl* child, uint64_t removals);
   // Runs `paint` (a windowed control's own painting) with the pixels of
   // its visible opaque windowless children put aside and put back after,
   // so that the parent's drawing never shows through them.

@@ -338,6 +338,14 @@ void ControlsImpl::PaintOpaqueChild(TControl* child) {
   form->FChangedArea = Union(form->FChangedArea, vis);
 }
 
+bool ControlsImpl::StillChild(const TWinControl* parent, const TControl* child, uint64_t removals) {
+  if (parent->FRemovals == removals) return child->Parent() == parent;  // nothing left: the pointer is good
+  const auto& g = parent->FGraphicChildren;
+  if (std::find(g.begin(), g.end(), child) != g.end()) return true;
+  const auto& w = parent->FWinChildren;
+  return std::find(w.begin(), w.end(), child) != w.end();
+}
+
 void ControlsImpl::PaintAroundOpaqueChildren(TWinControl* control, const std::function<void()>& paint) {
   TForm* form = SurfaceForm(control);
   if (!form) {
@@ -384,8 +392,9 @@ bool ControlsImpl::PaintTree(TWinControl* w) {
     painted = true;
   }
   const std::vector<TWinControl*> children = w->FWinChildren;
+  const uint64_t removals = w->FRemovals;
   for (TWinControl* c : children) {
-    if (c->Parent() == w) painted = PaintTree(c) || painted;
+    if (StillChild(w, c, removals)) painted = PaintTree(c) || painted;
   }
   return painted;
 }
@@ -414,13 +423,16 @@ void TWinControl::PaintControls(HDC, TControl* first) {
     region.push_back(ControlsImpl::VisibleRect(this));
   }
   std::vector<TControl*> children = FGraphicChildren;
+  const uint64_t removals = FRemovals;
   bool started = first == nullptr;
   for (TControl* c : children) {
     if (!started) {
       if (c != first) continue;
       started = true;
     }
-    if (c->Parent() != this || !c->Visible()) continue;
+    // A paint handler may have freed a sibling: only a control still in
+    // the list may be looked at.
+    if (!ControlsImpl::StillChild(this, c, removals) || !c->Visible()) continue;
     const TRect cv = ControlsImpl::VisibleRect(c);
     if (cv.IsEmpty()) continue;
     std::vector<TRect> parts;

@@ -56,6 +56,7 @@ void TWinControl::ReleaseChildren() {
     }
     ControlsImpl::ForgetControl(child, false);
     ForgetOpaqueInvalid(child);
+    ++FRemovals;
     auto& g = FGraphicChildren;
     g.erase(std::remove(g.begin(), g.end(), child), g.end());
     if (TWinControl* w = child->AsWinControl()) {
@@ -106,6 +107,7 @@ void TWinControl::InsertControl(TControl* control) {
 
 void TWinControl::RemoveControl(TControl* control) {
   if (control->FParent != this) return;
+  ++FRemovals;
   control->InvalidateControlArea();
   ForgetOpaqueInvalid(control);
   auto& g = FGraphicChildren;
