@@ -250,4 +250,33 @@ TEST(FormSize, ReadControlsHaveTheirWindowsCreatedInTheirOwnLoaded) {
                          "Innermost.Loaded", "Innermost.WM_SIZE(5,6)"}));
 }
 
+// A size handler at creation may free a child whose window is not created
+// yet: the creation goes on without it.
+class TChildFreer : public TCustomControl {
+public:
+  explicit TChildFreer(TComponent* owner) : TCustomControl(owner) { HandleMessage(WM_SIZE, &TChildFreer::WMSize); }
+  TControl* Doomed = nullptr;
+
+private:
+  void WMSize(TMessage& m) {
+    delete Doomed;
+    Doomed = nullptr;
+    Inherited(m);
+  }
+};
+
+TEST_F(FormTest, ASizeHandlerMayFreeAChildBeforeItsWindowIsCreated) {
+  auto* outer = new TChildFreer(form);
+  outer->SetBounds(0, 0, 100, 80);
+  auto* doomed = new TestCustom(form, &log, "doomed");
+  doomed->SetParent(outer);
+  auto* kept = new TestCustom(form, &log, "kept");
+  kept->SetBounds(0, 0, 7, 8);
+  kept->SetParent(outer);
+  outer->Doomed = doomed;
+  outer->SetParent(form);
+  EXPECT_EQ(outer->ControlCount(), 1);
+  EXPECT_EQ(Only(log, {"WM_SIZE"}), (Log{"kept:WM_SIZE(7,8)"}));
+}
+
 }  // namespace

@@ -517,9 +517,11 @@ void ControlsImpl::CreateWindows(TControl* control) {
     w->FSizeMessages = true;
     SendSize(w);
   }
+  // A size handler may free children: StillChild checks before touching one.
   const std::vector<TWinControl*> children = w->FWinChildren;
+  const uint64_t removals = w->FRemovals;
   for (TWinControl* c : children) {
-    if (c->Parent() == w) CreateWindows(c);
+    if (StillChild(w, c, removals)) CreateWindows(c);
   }
 }
 
