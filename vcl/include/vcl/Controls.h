@@ -71,9 +71,12 @@
 // window created in its own Loaded (TWinControl::Loaded; overrides call the
 // base), when every stored property of the form is assigned, with one
 // WM_SIZE at the stored size; a windowless one hears of the size changes
-// the reader makes (a handler can tell them by csLoading). The standard WM_SIZE handling runs Resize (OnResize).
-// A control that draws a picture of itself when it hears its size (a meter's
-// face) thus has it drawn before its first paint.
+// the reader makes (a handler can tell them by csLoading). A windowless
+// control sized before it is first placed is not told of that size: it
+// learns it from the next change (or reads Width and Height when placed).
+// The standard WM_SIZE handling runs Resize (OnResize). A control that draws
+// a picture of itself when it hears its size (a meter's face) thus has it
+// drawn before its first paint.
 //
 // Mouse. A host delivers the mouse to the top-level form in form
 // coordinates; the form sends the messages to the topmost visible control
