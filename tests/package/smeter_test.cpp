@@ -31,6 +31,7 @@
 #include "support/ControlTest.h"
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
+#include "vcl/Streaming.h"
 
 using namespace smeter;
 
@@ -86,6 +87,17 @@ struct MeterFixture : ::testing::Test {
   void MarkFace() { meter->FaceBitmap()->Canvas()->SetPixel(1, 1, kMarker); }
   bool FaceRedrawn() const { return meter->FaceBitmap()->GetPixelColor(1, 1) != kMarker; }
   int Redraws() const { return counters.reads / 2; }  // a redraw reads the counter twice
+};
+
+// The meter on a form for the length of a test: only a control whose window
+// is created (one that stands on a form's surface) hears of its size.
+struct OnForm {
+  zd_test::FormFixture fixture;
+  TControl* control;
+  explicit OnForm(TControl* c) : control(c) { control->SetParent(fixture.form); }
+  ~OnForm() { control->SetParent(nullptr); }  // the fixture still owns it
+  OnForm(const OnForm&) = delete;
+  OnForm& operator=(const OnForm&) = delete;
 };
 
 TColor PixelOf(TBitmap* b, int x, int y) { return b->GetPixelColor(x, y); }
@@ -422,6 +434,7 @@ TEST_F(MeterFixture, BitmapSizesPerMode) {
 }
 
 TEST_F(MeterFixture, ResizingFollowsTheModeAndKeepsTheMinimum) {
+  OnForm on(meter.get());
   meter->SetFAntiAliased(aaTriline);
   meter->SetBounds(0, 0, 40, 30);
   EXPECT_EQ(meter->Width(), 60);
@@ -438,6 +451,7 @@ TEST_F(MeterFixture, ResizingFollowsTheModeAndKeepsTheMinimum) {
 }
 
 TEST_F(MeterFixture, AHugeSizeRaisesAndTheMeterRecovers) {
+  OnForm on(meter.get());
   // 20000 x 20000 pixels is beyond what a bitmap may hold.
   EXPECT_THROW(meter->SetBounds(0, 0, 20000, 20000), EOutOfResources);
   meter->SetBounds(0, 0, 225, 180);
@@ -448,6 +462,7 @@ TEST_F(MeterFixture, AHugeSizeRaisesAndTheMeterRecovers) {
 }
 
 TEST_F(MeterFixture, ResizingRedrawsTheFace) {
+  OnForm on(meter.get());
   MarkFace();
   meter->SetBounds(0, 0, 300, 200);
   EXPECT_TRUE(FaceRedrawn());
@@ -933,5 +948,41 @@ INSTANTIATE_TEST_SUITE_P(
                       ReferenceCase{"center270_quadral", aaQuadral, CenterStyle, 270, 10.0f, kEverything, 3},
                       ReferenceCase{"everything_triline", aaTriline, CenterStyle, 150, 66.0f, kEverything, 1}),
     [](const ::testing::TestParamInfo<ReferenceCase>& p) { return std::string(p.param.name); });
+
+// A meter at its initial values (what saving an untouched meter writes),
+// read from a form, shows its whole face at the first paint: the same
+// pixels as a meter placed by code and then sized, which draws its face
+// from the size message.
+TEST(SMeterOnAForm, ALoadedMeterAtItsInitialValuesShowsItsWholeFace) {
+  const std::string text =
+      "object F: TForm\n  Width = 260\n  Height = 200\n  Color = clWhite\n"
+      "  object SMeter1: TSMeter\n    Left = 10\n    Top = 10\n  end\nend\n";
+  std::unique_ptr<TForm> form(dynamic_cast<TForm*>(ReadForm(text, "meter.dfm", {})));
+  ASSERT_NE(form, nullptr);
+  auto* loaded = dynamic_cast<TSMeter*>(form->FindComponent("SMeter1"));
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_EQ(loaded->Width(), 225);
+  ASSERT_EQ(loaded->Height(), 180);
+  THeadlessHost host;
+  host.Show(form.get());
+  host.PaintPending();
+  TBitmap shown;
+  shown.SetPixelFormat(pf24bit);
+  shown.SetSize(225, 180);
+  shown.Canvas()->CopyRect({0, 0, 225, 180}, form->Surface()->Canvas(), {10, 10, 235, 190});
+  host.Show(nullptr);
+
+  zd_test::FormFixture other(260, 200, clWhite);
+  auto* placed = other.Make<TSMeter>(10, 10, 100, 100);
+  placed->SetBounds(10, 10, 225, 180);
+  other.Paint();
+  const std::unique_ptr<TBitmap> expected = other.Grab({10, 10, 235, 190});
+  EXPECT_LT(zd_test::CountColor(expected.get(), {0, 0, 225, 180}, clWhite), 225 * 180 / 2)
+      << "the face is drawn, not a blank box";
+  int differing = 0;
+  for (int y = 0; y < 180; ++y)
+    for (int x = 0; x < 225; ++x) differing += shown.GetPixelColor(x, y) != expected->GetPixelColor(x, y);
+  EXPECT_EQ(differing, 0);
+}
 
 }  // namespace

@@ -109,10 +109,13 @@ TEST_F(WFallForm, TransparentWithoutBitmapPaintsNothing) {
   Mark();
   view->SetTransparency(true);  // repaints at once: nothing
   EXPECT_TRUE(AllColour(TRect(0, 0, 200, 100), kMarker));
-  // Opaque: the parent's paint does not erase beneath it either.
+  view->Repaint();  // painted alone, an opaque control erases nothing beneath it
+  EXPECT_TRUE(AllColour(TRect(0, 0, 200, 100), kMarker));
+  // The parent's own paint erases beneath it with the parent's colour, and
+  // the view draws nothing over that.
   form->Invalidate();
   form->PaintPendingRegions();
-  EXPECT_TRUE(AllColour(TRect(0, 0, 200, 100), kMarker));
+  EXPECT_TRUE(AllColour(TRect(0, 0, 200, 100), clWhite));
   EXPECT_EQ(At(-1, -1), clWhite);
 }
 
@@ -234,9 +237,10 @@ TEST_F(WFallForm, EmptyBitmapDrawsNothingAndFailsNothing) {
     EXPECT_NO_THROW(view->Fill(&empty));
     EXPECT_EQ(view->SourceRect(), TRect(0, 0, w, h));
     EXPECT_NO_THROW(view->Repaint());
+    EXPECT_TRUE(AllColour(TRect(0, 0, 200, 100), kMarker));
     EXPECT_NO_THROW(form->Invalidate());
     EXPECT_NO_THROW(form->PaintPendingRegions());
-    EXPECT_TRUE(AllColour(TRect(0, 0, 200, 100), kMarker));
+    EXPECT_TRUE(AllColour(TRect(0, 0, 200, 100), clWhite)) << "the form's colour, erased beneath the view";
     view->Fill(nullptr);
   }
 }

@@ -188,7 +188,9 @@ struct BoundsCase {
 
 class Bounds : public FormTest, public ::testing::WithParamInterface<BoundsCase> {};
 
-TEST_P(Bounds, WM_SIZEComesToWindowedControlsOnlyWhenTheSizeChanges) {
+// Windowed and windowless controls alike hear of a size change (and of
+// nothing else) once they stand on their parent.
+TEST_P(Bounds, WM_SIZEComesOnlyWhenTheSizeChanges) {
   const BoundsCase& c = GetParam();
   auto* w = Add<TestCustom>("w", 10, 10, 40, 30);
   auto* g = Add<TestGraphic>("g", 10, 10, 40, 30);
@@ -202,11 +204,13 @@ TEST_P(Bounds, WM_SIZEComesToWindowedControlsOnlyWhenTheSizeChanges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, Bounds,
-    ::testing::Values(BoundsCase{"Unchanged", {10, 10, 40, 30}, {}, {}},
-                      BoundsCase{"MovedOnly", {20, 30, 40, 30}, {}, {}},
-                      BoundsCase{"Wider", {10, 10, 60, 30}, {"w:WM_SIZE(60,30)", "w:Resize"}, {"g:Resize"}},
-                      BoundsCase{"MovedAndTaller", {0, 0, 40, 31}, {"w:WM_SIZE(40,31)", "w:Resize"}, {"g:Resize"}},
-                      BoundsCase{"NegativeSizeIsZero", {10, 10, -5, -1}, {"w:WM_SIZE(0,0)", "w:Resize"}, {"g:Resize"}}),
+    ::testing::Values(
+        BoundsCase{"Unchanged", {10, 10, 40, 30}, {}, {}}, BoundsCase{"MovedOnly", {20, 30, 40, 30}, {}, {}},
+        BoundsCase{"Wider", {10, 10, 60, 30}, {"w:WM_SIZE(60,30)", "w:Resize"}, {"g:WM_SIZE(60,30)", "g:Resize"}},
+        BoundsCase{
+            "MovedAndTaller", {0, 0, 40, 31}, {"w:WM_SIZE(40,31)", "w:Resize"}, {"g:WM_SIZE(40,31)", "g:Resize"}},
+        BoundsCase{
+            "NegativeSizeIsZero", {10, 10, -5, -1}, {"w:WM_SIZE(0,0)", "w:Resize"}, {"g:WM_SIZE(0,0)", "g:Resize"}}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(FormTest, TheSizeSettersGoThroughSetBounds) {
@@ -246,7 +250,9 @@ TEST_F(FormTest, ASizeHandlerMayChangeTheSizeAgain) {
   s->SetBounds(0, 0, 30, 10);
   EXPECT_EQ(s->Width(), 30);
   EXPECT_EQ(s->Height(), 30);
-  EXPECT_EQ(s->Sizes, 2);
+  // One at creation (0 x 0, already square), the one asked for, and the one
+  // the handler asked for.
+  EXPECT_EQ(s->Sizes, 3);
 }
 
 TEST_F(FormTest, AlignedChildrenFillTheirParentInOrder) {

@@ -26,12 +26,17 @@ struct EraseCase {
   const char* name;
   bool windowed;
   bool opaque;
+  bool parentToo;     // the form is invalidated as well as the control
   COLORREF expected;  // at the control's centre after the repaint over stale red pixels
 };
 
 class Erase : public FormTest, public ::testing::WithParamInterface<EraseCase> {};
 
-TEST_P(Erase, AnOpaqueControlIsNotErasedBeneath) {
+// What is erased beneath a control that paints nothing: an opaque windowed
+// control is never erased; an opaque windowless one is erased with the
+// parent's colour when the parent paints its own area, and not at all when it
+// is painted alone.
+TEST_P(Erase, WhatIsErasedBeneathAControl) {
   const EraseCase& c = GetParam();
   TControl* a;
   if (c.windowed) {
@@ -43,19 +48,21 @@ TEST_P(Erase, AnOpaqueControlIsNotErasedBeneath) {
   if (c.opaque) a->SetControlStyle(a->ControlStyle() + TControlStyle{csOpaque});
   host.PaintPending();
   Stain({0, 0, 200, 150}, clRed);
-  form->Invalidate();
+  if (c.parentToo) form->Invalidate();
   a->Invalidate();
   host.PaintPending();
   EXPECT_EQ(Pixel(20, 20), c.expected);
-  EXPECT_EQ(Pixel(5, 5), kFace) << "around the control the form is erased";
-  EXPECT_EQ(Pixel(30, 30), kFace) << "the control's right and bottom edges are exclusive";
+  const COLORREF around = c.parentToo ? kFace : ColorToRGB(clRed);
+  EXPECT_EQ(Pixel(5, 5), around) << "around the control the form is erased only when it was invalidated";
+  EXPECT_EQ(Pixel(30, 30), around) << "the control's right and bottom edges are exclusive";
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, Erase,
-                         ::testing::Values(EraseCase{"WindowlessOpaque", false, true, ColorToRGB(clRed)},
-                                           EraseCase{"WindowlessSeesTheParentsColour", false, false, kFace},
-                                           EraseCase{"WindowedOpaque", true, true, ColorToRGB(clRed)},
-                                           EraseCase{"WindowedErasesWithItsOwnColour", true, false,
+                         ::testing::Values(EraseCase{"WindowlessOpaqueWithItsParent", false, true, true, kFace},
+                                           EraseCase{"WindowlessOpaqueAlone", false, true, false, ColorToRGB(clRed)},
+                                           EraseCase{"WindowlessSeesTheParentsColour", false, false, true, kFace},
+                                           EraseCase{"WindowedOpaque", true, true, true, ColorToRGB(clRed)},
+                                           EraseCase{"WindowedErasesWithItsOwnColour", true, false, true,
                                                      ColorToRGB(clYellow)}),
                          [](const auto& tp) { return std::string(tp.param.name); });
 

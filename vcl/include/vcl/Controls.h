@@ -8,20 +8,29 @@
 // its client area; every control of the form draws there. Each windowed
 // control (TWinControl) keeps a pending update region: Invalidate adds the
 // control's area to it (a windowless control adds its bounds to its parent's
-// region). The paint cycle (Application.ProcessMessages, a host, or
-// Update/Repaint) paints each windowed control whose region is not empty,
-// parents before children:
+// region; an opaque one asks to be painted alone, see below). The paint
+// cycle (Application.ProcessMessages, a host, or Update/Repaint) paints each
+// windowed control whose region is not empty, parents before children:
 //   1. the pixels of its visible windowed children are put aside,
-//   2. WM_ERASEBKGND: unless the control is csOpaque, the region is filled
-//      with its Color, except where a visible csOpaque windowless child lies,
-//   3. WM_PAINT: its Paint, then the Paint of every visible windowless child
-//      whose bounds meet the region, in z-order, each on a device context
-//      whose origin is the child's top-left and whose clip is the child's
-//      visible part of the region,
+//   2. WM_ERASEBKGND: unless the control is csOpaque, the whole region is
+//      filled with its Color, beneath its csOpaque windowless children too,
+//   3. WM_PAINT: its Paint, with the pixels of its visible csOpaque
+//      windowless children put aside before and back after (its own drawing
+//      is clipped around them), then the Paint of every visible windowless
+//      child whose bounds meet the region, in z-order, each on a device
+//      context whose origin is the child's top-left and whose clip is the
+//      child's visible part of the region,
 //   4. the windowed children's pixels are put back.
 // So a parent's painting never changes the pixels of its windowed children
 // (they are clipped out), and a windowed child is painted only for its own
-// region. Windowed children lie above their windowless siblings, in painting
+// region. Where an opaque windowless child draws nothing (a picture's
+// transparent colour) it shows the parent's colour, never the parent's
+// drawing. A csOpaque windowless control's own Invalidate or Repaint paints
+// it alone: nothing beneath it is erased or painted, only it and the
+// windowless siblings above it that overlap it, so its see-through pixels
+// keep what the screen held. (Moving, resizing, showing, hiding or
+// re-parenting it invalidates the parent's area, as for any control.)
+// Windowed children lie above their windowless siblings, in painting
 // and in hit-testing, and Controls(i) lists the windowless children first,
 // then the windowed ones: z-order, bottom first.
 //
@@ -47,6 +56,28 @@
 //   }
 //   void TSlideBar::CMEnter(TMessage& m) { Inherited(m); Refresh(); }
 //
+// Size messages. A windowed control's window is created when the control
+// first stands on a form's surface: when it, or a parent of it, is put on a
+// parent chain that ends at a top-level form (a top-level form's own window
+// is created by DoCreate, Show or its first paint). Creation sends WM_SIZE
+// with the client size (WParam SIZE_RESTORED, LParam MAKELPARAM(width,
+// height), each side at most 65535), and so does every size change after
+// it; a move alone sends nothing. A windowless control has no window: it
+// hears WM_SIZE on each size change from the moment it is first put on a
+// parent, and nothing at placing. A control is put on its parent only after
+// its constructor has finished (a constructor does not give its own control
+// a parent), so no size message reaches a half-built object: a SetBounds in
+// a constructor is silent. A windowed control read from a form has its
+// window created in its own Loaded (TWinControl::Loaded; overrides call the
+// base), when every stored property of the form is assigned, with one
+// WM_SIZE at the stored size; a windowless one hears of the size changes
+// the reader makes (a handler can tell them by csLoading). A windowless
+// control sized before it is first placed is not told of that size: it
+// learns it from the next change (or reads Width and Height when placed).
+// The standard WM_SIZE handling runs Resize (OnResize). A control that draws
+// a picture of itself when it hears its size (a meter's face) thus has it
+// drawn before its first paint.
+//
 // Mouse. A host delivers the mouse to the top-level form in form
 // coordinates; the form sends the messages to the topmost visible control
 // under the point (in that control's client coordinates). A disabled
@@ -56,7 +87,10 @@
 // and the release, also outside its bounds. CM_MOUSEENTER and CM_MOUSELEAVE
 // follow the pointer across the bounds of the control under it; during a
 // capture only the capturing control hears of its own bounds, and when the
-// capture ends the control under the pointer is found again. Every move
+// capture ends the control under the pointer is found again. Their
+// standard processing raises no event: a control that publishes
+// OnMouseEnter / OnMouseLeave registers handlers for them and raises its
+// event there, so that it comes exactly once per crossing. Every move
 // sends WM_SETCURSOR to the control under the pointer (or the capturing
 // one); its standard processing shows Screen.Cursor, or else the first
 // Cursor other than crDefault of the control and its parents, or the arrow.
@@ -188,7 +222,7 @@ enum TControlStyleMember {
   csClickEvents,  // a left press and release inside is a Click
   csFramed,
   csSetCaption,    // the caption follows the name while they are equal
-  csOpaque,        // the control paints its whole area: nothing is erased beneath it
+  csOpaque,        // the control paints its whole area (see "Painting" above for what is erased beneath it)
   csDoubleClicks,  // a second press in quick succession is a WM_LBUTTONDBLCLK (else a press)
   csFixedWidth,
   csFixedHeight,
@@ -223,6 +257,10 @@ public:
   virtual void SetParent(TWinControl* parent);
   virtual TWinControl* AsWinControl() { return nullptr; }
   bool IsWindowed() const { return const_cast<TControl*>(this)->AsWinControl() != nullptr; }
+  // A windowed control: its window has been created (it has had its first
+  // WM_SIZE). A windowless control: it has been placed on a parent, so it
+  // hears of its size changes.
+  bool SizeMessages() const { return FSizeMessages; }
 
   // --- bounds
   int Left() const { return FLeft; }
@@ -237,11 +275,13 @@ public:
   // within 0 .. MaxCoordinate (larger values are clamped), so that the sums
   // of nested positions cannot overflow.
   static constexpr int MaxCoordinate = 1 << 24;
-  // Moves and sizes the control (negative sizes become 0). A windowed
-  // control receives WM_SIZE when its size changes (and not when it only
-  // moves); every control's Resize (OnResize) runs on a size change, for a
-  // windowed control from the standard WM_SIZE handling. The areas left and
-  // covered are invalidated, and the parent re-aligns its aligned children.
+  // Moves and sizes the control (negative sizes become 0). A size change
+  // (not a move alone) sends WM_SIZE with the new client size to a windowed
+  // control whose window is created and to a windowless control that has
+  // been placed on a parent (see "Size messages" at the top of this file);
+  // Resize (OnResize) runs from the standard WM_SIZE handling. The areas
+  // left and covered are invalidated, and the parent re-aligns its aligned
+  // children.
   virtual void SetBounds(int left, int top, int width, int height);
   TRect BoundsRect() const { return {FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
   void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
@@ -289,6 +329,9 @@ public:
   static HCURSOR SetCursor(HCURSOR cursor) { return ::SetCursor(cursor); }
   const std::string& Hint() const { return FHint; }
   void SetHint(const std::string& value) { FHint = value; }
+  // The help topic of the control (0: none); the framework only keeps it.
+  int HelpContext() const { return FHelpContext; }
+  void SetHelpContext(int value) { FHelpContext = value; }
   bool ShowHint() const { return FShowHint; }
   void SetShowHint(bool value);
   bool ParentShowHint() const { return FParentShowHint; }
@@ -331,6 +374,9 @@ public:
   TMouseMoveEvent OnMouseMove;
   TMouseEvent OnMouseUp;
   TMouseWheelEvent OnMouseWheel;
+  // Not raised by the base: a control that publishes them raises them from
+  // its own CM_MOUSEENTER / CM_MOUSELEAVE handler (as TLabel does), once
+  // per crossing.
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
   TKeyEvent OnKeyDown;
@@ -395,13 +441,17 @@ private:
   bool FApplyingParentFont = false;
   TCursor FCursor = crDefault;
   std::string FHint;
+  int FHelpContext = 0;
   bool FShowHint = false;
   bool FParentShowHint = true;
   TPopupMenu* FPopupMenu = nullptr;
   TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   std::string FCaption;
-  bool FPressed = false;   // a left press arrived; its release inside is a Click
-  bool FPainting = false;  // inside the WM_PAINT of the paint cycle
+  bool FPressed = false;       // a left press arrived; its release inside is a Click
+  bool FPainting = false;      // inside the WM_PAINT of the paint cycle
+  bool FSizeMessages = false;  // see SizeMessages()
+  bool FAwaitLoaded = false;   // placed while being read: its window waits for its Loaded
+  bool FPaintAlone = false;    // in its parent's list of opaque children to paint alone
   std::unique_ptr<MessageTable> FMessages;
 };
 
@@ -508,7 +558,7 @@ public:
   void Update() override;
   // Adds a rectangle (client coordinates) to the update region.
   void InvalidateRect(const TRect& rect);
-  bool PaintPending() const { return !FUpdateRects.empty(); }
+  bool PaintPending() const { return !FUpdateRects.empty() || !FOpaqueInvalid.empty(); }
 
   void SetBounds(int left, int top, int width, int height) override;
   // Positions the aligned children again.
@@ -531,11 +581,16 @@ private:
   void RemoveControl(TControl* control);
   void ReleaseChildren();
   void InvalidateTree();
+  // An opaque windowless child asked to be painted alone (its Invalidate).
+  void InvalidateOpaqueChild(TControl* child);
+  void ForgetOpaqueInvalid(TControl* child);
 
   std::vector<TControl*> FGraphicChildren;
   std::vector<TWinControl*> FWinChildren;
   std::vector<TWinControl*> FTabList;
   std::vector<TRect> FUpdateRects;                   // client coordinates
+  std::vector<TControl*> FOpaqueInvalid;             // opaque windowless children to paint alone
+  uint64_t FRemovals = 0;                            // children that left so far
   const std::vector<TRect>* FPaintRegion = nullptr;  // form coordinates, while painting
   WindowHandle* FHandle = nullptr;
   bool FTabStop = false;

@@ -1,5 +1,5 @@
 #pragma once
-// Timers and the paint box.
+// Timers, the paint box and the panel.
 //
 // A TTimer ticks on the user-interface thread, from the event loop that
 // Application runs (Application.ProcessMessages, a host's loop), on the
@@ -55,4 +55,43 @@ private:
   void UpdateTimer();
   bool FEnabled = true;
   unsigned int FInterval = 1000;
+};
+
+// The cut of a panel's bevel: none, sunk into the surface, or standing out.
+enum TPanelBevel { bvNone, bvLowered, bvRaised };
+
+// A windowed container for other controls (csAcceptsControls): it fills its
+// area with Color, draws an outer and an inner bevel and its caption centred
+// in what the bevels leave, and holds child controls, which move with it and
+// are written inside it in form files.
+//
+// Initial state: 185 x 41, Color clBtnFace (ParentColor stays on, so on a
+// parent it takes the parent's colour until a colour of its own is set),
+// BevelOuter bvRaised, BevelInner bvNone, BevelWidth 1, the caption
+// following the name ("Panel1"). A raised bevel is clBtnHighlight at the top
+// and left and clBtnShadow at the right and bottom (Frame3D), a lowered one
+// the other way round; the inner bevel lies just inside the outer one.
+// BevelWidth is at least 1 (smaller values are taken as 1); a bevel wider
+// than the panel fills it and leaves no room for the caption.
+class TPanel : public TCustomControl {
+public:
+  explicit TPanel(TComponent* owner);
+
+  TPanelBevel BevelOuter() const { return FBevelOuter; }
+  void SetBevelOuter(TPanelBevel value);
+  TPanelBevel BevelInner() const { return FBevelInner; }
+  void SetBevelInner(TPanelBevel value);
+  int BevelWidth() const { return FBevelWidth; }
+  void SetBevelWidth(int value);
+  // The area inside the bevels (client coordinates), where the caption goes.
+  TRect InnerRect() const;
+
+protected:
+  void Paint() override;
+
+private:
+  void CMTextChanged(TMessage& message);
+  TPanelBevel FBevelOuter = bvRaised;
+  TPanelBevel FBevelInner = bvNone;
+  int FBevelWidth = 1;
 };

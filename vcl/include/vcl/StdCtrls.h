@@ -9,7 +9,8 @@
 // at Loaded); a right-justified label keeps its right edge, others their
 // left edge; with WordWrap the width is kept and only the height follows.
 // A label that is not Transparent is csOpaque and fills its area with Color
-// first. A disabled label draws its text in clGrayText.
+// first. A disabled label draws its text in clGrayText. It raises
+// OnMouseEnter and OnMouseLeave as the pointer crosses its bounds.
 class TLabel : public TGraphicControl {
 public:
   explicit TLabel(TComponent* owner);
@@ -37,6 +38,8 @@ protected:
   void AdjustBounds();
 
 private:
+  void CMMouseEnter(TMessage& message);  // raises OnMouseEnter
+  void CMMouseLeave(TMessage& message);  // raises OnMouseLeave
   TAlignment FAlignment = taLeftJustify;
   TTextLayout FLayout = tlTop;
   bool FWordWrap = false;

@@ -102,7 +102,7 @@ void SetComponentHandlerName(TComponent* component, const std::string& event, co
 // --- class information of the platform classes
 
 // Registers TFont, TComponent, TControl, TGraphicControl, TWinControl,
-// TCustomControl, TForm, TPaintBox, TLabel and TTimer (done when the library
+// TCustomControl, TForm, TPaintBox, TLabel, TPanel and TTimer (done when the library
 // is loaded; calling it again does nothing).
 void RegisterPlatformClasses();
 
@@ -114,8 +114,9 @@ void RegisterPlatformClasses();
 //                OnMouseEnter, OnMouseLeave, OnKeyDown, OnKeyUp, OnKeyPress,
 //                OnEnter, OnExit, OnResize
 //   TWinControl: TabStop, TabOrder
-// (TControl itself publishes Left, Top, Width, Height, Cursor and Hint, and
-// TComponent publishes Tag; the reader handles Name.) Color, Font and
+// (TControl itself publishes Left, Top, Width, Height, Cursor, Hint and
+// HelpContext, and TComponent publishes Tag; the reader handles Name.)
+// Color, Font and
 // ShowHint are written only while ParentColor, ParentFont and ParentShowHint
 // are off, and have no declared default, so that they come back as saved.
 const ClassInfo& StandardControlProperties();

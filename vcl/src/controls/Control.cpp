@@ -49,6 +49,7 @@ void TControl::SetParent(TWinControl* parent) {
   }
   if (parent) parent->InsertControl(this);
   ControlsImpl::LayoutChanged();
+  if (parent) ControlsImpl::Placed(this);
 }
 
 // ------------------------------------------------------------------ bounds
@@ -93,12 +94,8 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   }
   ControlsImpl::LayoutChanged();
   if (resized) {
-    if (self) {
-      self->Realign();
-      Perform(WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
-    } else {
-      Resize();
-    }
+    if (self) self->Realign();
+    if (FSizeMessages) ControlsImpl::SendSize(this);
   }
   if (FParent && FAlign != alNone && !FParent->FAligning) FParent->Realign();
 }
@@ -261,7 +258,15 @@ int TControl::GetTextBuf(char* buffer, int size) const {
 
 // ------------------------------------------------------------------ painting
 
-void TControl::Invalidate() { InvalidateControlArea(); }
+void TControl::Invalidate() {
+  // An opaque windowless control is painted alone: nothing beneath it is
+  // erased or painted, so its see-through pixels keep what the screen held.
+  if (FParent && FControlStyle.Contains(csOpaque) && !IsWindowed()) {
+    FParent->InvalidateOpaqueChild(this);
+  } else {
+    InvalidateControlArea();
+  }
+}
 
 void TControl::Repaint() {
   if (!FParent || !Showing() || !ControlsImpl::SurfaceForm(this)) return;
@@ -270,6 +275,7 @@ void TControl::Repaint() {
     return;
   }
   if (FControlStyle.Contains(csOpaque)) {
+    FParent->ForgetOpaqueInvalid(this);
     ControlsImpl::PaintOpaqueChild(this);
   } else {
     ControlsImpl::PaintRegion(FParent, {BoundsRect()});
@@ -458,8 +464,8 @@ void TControl::DefaultHandler(TMessage& m) {
     }
     case CM_ENTER: DoEnter(); break;
     case CM_EXIT: DoExit(); break;
-    case CM_MOUSEENTER: Fire(OnMouseEnter, this); break;
-    case CM_MOUSELEAVE: Fire(OnMouseLeave, this); break;
+    // CM_MOUSEENTER, CM_MOUSELEAVE: no event of the base's own; a control
+    // that publishes OnMouseEnter / OnMouseLeave raises it from its handler.
     case CM_FONTCHANGED:
     case CM_COLORCHANGED:
     case CM_ENABLEDCHANGED: Invalidate(); break;
@@ -499,3 +505,47 @@ void TControl::KeyPress(char& Key) { Fire(OnKeyPress, this, Key); }
 void TControl::DoEnter() { Fire(OnEnter, this); }
 void TControl::DoExit() { Fire(OnExit, this); }
 void TControl::Resize() { Fire(OnResize, this); }
+
+// ------------------------------------------------------------------ size messages
+
+void ControlsImpl::SendSize(TControl* control) {
+  const int w = std::clamp(control->ClientWidth(), 0, 0xFFFF), h = std::clamp(control->ClientHeight(), 0, 0xFFFF);
+  control->Perform(WM_SIZE, SIZE_RESTORED, MAKELPARAM(w, h));
+}
+
+void ControlsImpl::Placed(TControl* control) {
+  if (control->ComponentState().Contains(csLoading)) control->FAwaitLoaded = true;
+  if (control->AsWinControl()) {
+    CreateWindows(control);
+  } else {
+    control->FSizeMessages = true;
+  }
+}
+
+void ControlsImpl::CreateWindows(TControl* control) {
+  TWinControl* w = control->AsWinControl();
+  if (!w || !SurfaceForm(w)) return;
+  const TComponentState state = w->ComponentState();
+  // A control being read waits for its own Loaded, which comes after every
+  // stored property of the form is assigned.
+  if (state.Contains(csLoading) || state.Contains(csDestroying) || w->FAwaitLoaded) return;
+  // A top-level form has its window made by DoCreate, Show or its first paint.
+  if (w->Parent() && !w->FSizeMessages) {
+    w->FSizeMessages = true;
+    SendSize(w);
+  }
+  // A size handler may free children: StillChild checks before touching one.
+  const std::vector<TWinControl*> children = w->FWinChildren;
+  const uint64_t removals = w->FRemovals;
+  for (TWinControl* c : children) {
+    if (StillChild(w, c, removals)) CreateWindows(c);
+  }
+}
+
+void ControlsImpl::CreateFormWindow(TForm* form) {
+  if (form->Parent() || form->FSizeMessages) return;
+  const TComponentState state = form->ComponentState();
+  if (state.Contains(csLoading) || state.Contains(csDestroying)) return;
+  form->FSizeMessages = true;
+  SendSize(form);
+}

@@ -3,6 +3,8 @@
 // form coordinates, device contexts on a form's surface, the paint cycle,
 // and the bookkeeping of the form's input state.
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "vcl/Controls.h"
@@ -45,10 +47,31 @@ struct ControlsImpl {
   // Paints the windowless `child` (an opaque one) and the windowless
   // siblings above it that overlap it, without painting the parent.
   static void PaintOpaqueChild(TControl* child);
+  // Whether `child`, taken from the parent's lists when its removal count
+  // was `removals`, is still one of its children, without touching the
+  // child when something has left the parent meanwhile (it may be freed).
+  static bool StillChild(const TWinControl* parent, const TControl* child, uint64_t removals);
+  // Runs `paint` (a windowed control's own painting) with the pixels of
+  // its visible opaque windowless children put aside and put back after,
+  // so that the parent's drawing never shows through them.
+  static void PaintAroundOpaqueChildren(TWinControl* control, const std::function<void()>& paint);
   // Paints the pending regions of the control and of the windowed controls
   // inside it, parents first. Returns whether anything was painted.
   static bool PaintPending(TWinControl* control);
   static bool PaintTree(TWinControl* control);  // one pass of PaintPending
+
+  // Size messages (see the top of vcl/Controls.h). Placed: the control was
+  // just put on a parent; a windowless one hears of its size changes from
+  // now on, a windowed one has its window created when it stands on a
+  // form's surface. CreateWindows creates the windows of the control and of
+  // the windowed controls inside it that stand on a surface and are not
+  // being loaded or freed, parents first, each with its first WM_SIZE;
+  // CreateFormWindow does it for a top-level form itself. SendSize sends
+  // WM_SIZE with the client size (each side at most 65535).
+  static void Placed(TControl* control);
+  static void CreateWindows(TControl* control);
+  static void CreateFormWindow(TForm* form);
+  static void SendSize(TControl* control);
 
   // The form drops every reference it holds to the control (focus, capture,
   // pointer), as the control goes away or stops taking input.

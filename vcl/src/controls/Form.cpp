@@ -129,9 +129,11 @@ TForm::~TForm() {
 }
 
 void TForm::DoCreate() {
-  if (FCreated) return;
-  FCreated = true;
-  Fire(OnCreate, this);
+  if (!FCreated) {
+    FCreated = true;
+    Fire(OnCreate, this);
+  }
+  ControlsImpl::CreateFormWindow(this);
 }
 
 void TForm::Show() {
@@ -164,7 +166,10 @@ void TForm::SetBounds(int left, int top, int width, int height) {
 
 void TForm::Paint() { Fire(OnPaint, this); }
 
-bool TForm::PaintPendingRegions() { return ControlsImpl::PaintPending(this); }
+bool TForm::PaintPendingRegions() {
+  ControlsImpl::CreateFormWindow(this);
+  return ControlsImpl::PaintPending(this);
+}
 
 TRect TForm::TakeChangedArea() {
   const TRect r = FChangedArea;

@@ -338,6 +338,30 @@ void ControlsImpl::PaintOpaqueChild(TControl* child) {
   form->FChangedArea = Union(form->FChangedArea, vis);
 }
 
+bool ControlsImpl::StillChild(const TWinControl* parent, const TControl* child, uint64_t removals) {
+  if (parent->FRemovals == removals) return child->Parent() == parent;  // nothing left: the pointer is good
+  const auto& g = parent->FGraphicChildren;
+  if (std::find(g.begin(), g.end(), child) != g.end()) return true;
+  const auto& w = parent->FWinChildren;
+  return std::find(w.begin(), w.end(), child) != w.end();
+}
+
+void ControlsImpl::PaintAroundOpaqueChildren(TWinControl* control, const std::function<void()>& paint) {
+  TForm* form = SurfaceForm(control);
+  if (!form) {
+    paint();
+    return;
+  }
+  TBitmap* surface = form->FSurface.get();
+  const TRect box = control->FPaintRegion ? BoundingBox(*control->FPaintRegion) : VisibleRect(control);
+  std::vector<SavedPixels> saved;
+  for (TControl* c : control->FGraphicChildren) {
+    if (c->Visible() && c->ControlStyle().Contains(csOpaque)) SavePixels(surface, VisibleRect(c).Intersect(box), saved);
+  }
+  paint();
+  if (SurfaceForm(control) == form && form->FSurface.get() == surface) RestorePixels(surface, saved);
+}
+
 bool ControlsImpl::PaintTree(TWinControl* w) {
   bool painted = false;
   std::vector<TRect> rects;
@@ -346,9 +370,31 @@ bool ControlsImpl::PaintTree(TWinControl* w) {
     PaintRegion(w, rects);
     painted = true;
   }
+  // Opaque windowless children that asked to be painted alone, unless the
+  // parent's painting just covered them. Taken from the list one at a time,
+  // so that a child freed meanwhile (by a paint handler) has left it; those
+  // that ask again while this runs wait for the next pass.
+  const TPoint org = w->ClientOrigin();
+  for (size_t n = w->FOpaqueInvalid.size(); n > 0 && !w->FOpaqueInvalid.empty(); --n) {
+    TControl* c = w->FOpaqueInvalid.front();
+    w->FOpaqueInvalid.erase(w->FOpaqueInvalid.begin());
+    c->FPaintAlone = false;
+    if (c->Parent() != w || !c->Showing()) continue;
+    const TRect vis = VisibleRect(c);
+    if (vis.IsEmpty()) continue;
+    bool covered = false;
+    for (const TRect& r : rects) {
+      const TRect f = r.Offset(org.X, org.Y);
+      covered = covered || (f.Left <= vis.Left && f.Top <= vis.Top && f.Right >= vis.Right && f.Bottom >= vis.Bottom);
+    }
+    if (covered) continue;
+    PaintOpaqueChild(c);
+    painted = true;
+  }
   const std::vector<TWinControl*> children = w->FWinChildren;
+  const uint64_t removals = w->FRemovals;
   for (TWinControl* c : children) {
-    if (c->Parent() == w) painted = PaintTree(c) || painted;
+    if (StillChild(w, c, removals)) painted = PaintTree(c) || painted;
   }
   return painted;
 }
@@ -377,13 +423,16 @@ void TWinControl::PaintControls(HDC, TControl* first) {
     region.push_back(ControlsImpl::VisibleRect(this));
   }
   std::vector<TControl*> children = FGraphicChildren;
+  const uint64_t removals = FRemovals;
   bool started = first == nullptr;
   for (TControl* c : children) {
     if (!started) {
       if (c != first) continue;
       started = true;
     }
-    if (c->Parent() != this || !c->Visible()) continue;
+    // A paint handler may have freed a sibling: only a control still in
+    // the list may be looked at.
+    if (!ControlsImpl::StillChild(this, c, removals) || !c->Visible()) continue;
     const TRect cv = ControlsImpl::VisibleRect(c);
     if (cv.IsEmpty()) continue;
     std::vector<TRect> parts;

@@ -74,6 +74,18 @@ void TPaintBox::Paint() {
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
   SetControlStyle(ControlStyle() + TControlStyle{csOpaque, csReplicatable});
   SetBounds(0, 0, 65, 17);
+  HandleMessage(CM_MOUSEENTER, &TLabel::CMMouseEnter);
+  HandleMessage(CM_MOUSELEAVE, &TLabel::CMMouseLeave);
+}
+
+void TLabel::CMMouseEnter(TMessage& m) {
+  Inherited(m);
+  Fire(OnMouseEnter, this);
+}
+
+void TLabel::CMMouseLeave(TMessage& m) {
+  Inherited(m);
+  Fire(OnMouseLeave, this);
 }
 
 void TLabel::SetAlignment(TAlignment value) {

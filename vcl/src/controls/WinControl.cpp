@@ -55,6 +55,8 @@ void TWinControl::ReleaseChildren() {
       continue;
     }
     ControlsImpl::ForgetControl(child, false);
+    ForgetOpaqueInvalid(child);
+    ++FRemovals;
     auto& g = FGraphicChildren;
     g.erase(std::remove(g.begin(), g.end(), child), g.end());
     if (TWinControl* w = child->AsWinControl()) {
@@ -105,7 +107,9 @@ void TWinControl::InsertControl(TControl* control) {
 
 void TWinControl::RemoveControl(TControl* control) {
   if (control->FParent != this) return;
+  ++FRemovals;
   control->InvalidateControlArea();
+  ForgetOpaqueInvalid(control);
   auto& g = FGraphicChildren;
   g.erase(std::remove(g.begin(), g.end(), control), g.end());
   if (TWinControl* w = control->AsWinControl()) {
@@ -226,6 +230,8 @@ void TWinControl::AlignControls(TRect& rect) {
 void TWinControl::Loaded() {
   TControl::Loaded();
   Realign();
+  FAwaitLoaded = false;
+  ControlsImpl::CreateWindows(this);  // its window waited for the stored properties
 }
 
 // ------------------------------------------------------------------ focus
@@ -301,6 +307,18 @@ void TWinControl::InvalidateRect(const TRect& rect) {
 
 void TWinControl::Invalidate() { InvalidateRect(ClientRect()); }
 
+void TWinControl::InvalidateOpaqueChild(TControl* child) {
+  if (child->FPaintAlone || !child->Showing() || !ControlsImpl::SurfaceForm(this)) return;
+  child->FPaintAlone = true;
+  FOpaqueInvalid.push_back(child);
+}
+
+void TWinControl::ForgetOpaqueInvalid(TControl* child) {
+  if (!child->FPaintAlone) return;
+  child->FPaintAlone = false;
+  FOpaqueInvalid.erase(std::remove(FOpaqueInvalid.begin(), FOpaqueInvalid.end(), child), FOpaqueInvalid.end());
+}
+
 void TWinControl::InvalidateTree() {
   if (!Showing()) return;
   InvalidateRect(ClientRect());
@@ -314,6 +332,8 @@ void TWinControl::Repaint() {
     return;
   }
   FUpdateRects.clear();  // the whole client area is painted now
+  for (TControl* c : FOpaqueInvalid) c->FPaintAlone = false;
+  FOpaqueInvalid.clear();
   ControlsImpl::PaintRegion(this, {ClientRect()});
 }
 
@@ -324,7 +344,8 @@ void TWinControl::PaintWindow(HDC) {}
 void TWinControl::DefaultHandler(TMessage& m) {
   switch (m.Msg) {
     case WM_ERASEBKGND: {
-      // Fill the part of the region no opaque windowless child covers.
+      // Fill the whole region, beneath opaque windowless children too: their
+      // see-through pixels show the parent's colour.
       if (ControlStyle().Contains(csOpaque)) break;
       HDC dc = reinterpret_cast<HDC>(m.WParam);
       TForm* form = ControlsImpl::SurfaceForm(this);
@@ -336,16 +357,10 @@ void TWinControl::DefaultHandler(TMessage& m) {
       } else {
         region.push_back(ControlsImpl::VisibleRect(this));
       }
-      std::vector<TRect> holes;
-      for (TControl* c : FGraphicChildren) {
-        if (c->Visible() && c->ControlStyle().Contains(csOpaque)) holes.push_back(ControlsImpl::VisibleRect(c));
-      }
       HBRUSH brush = CreateSolidBrush(ColorToRGB(Color()));
       for (const TRect& r : region) {
-        for (const TRect& piece : ControlsImpl::Subtract(r, holes)) {
-          const TRect local = piece.Offset(-org.X, -org.Y);
-          ::FillRect(dc, &local, brush);
-        }
+        const TRect local = r.Offset(-org.X, -org.Y);
+        ::FillRect(dc, &local, brush);
       }
       DeleteObject(brush);
       m.Result = 1;
@@ -353,7 +368,7 @@ void TWinControl::DefaultHandler(TMessage& m) {
     }
     case WM_PAINT: {
       HDC dc = reinterpret_cast<HDC>(m.WParam);
-      PaintWindow(dc);
+      ControlsImpl::PaintAroundOpaqueChildren(this, [&] { PaintWindow(dc); });
       PaintControls(dc, nullptr);
       break;
     }

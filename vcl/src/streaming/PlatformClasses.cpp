@@ -1,5 +1,5 @@
 // Class information of the platform's own classes: the font, the component
-// and control bases, forms, paint boxes, labels and timers.
+// and control bases, forms, paint boxes, labels, panels and timers.
 //
 // Declared defaults are the values the constructors set, so that a
 // component written and read again comes back as it was written. Properties
@@ -49,7 +49,7 @@ void PublishFont(ClassInfoBuilder<TFont>& c) {
 
 void PublishComponent(ClassInfoBuilder<TComponent>& c) { c.Prop("Tag", &TComponent::Tag, &TComponent::SetTag, 0); }
 
-// What every control publishes: its place, size, cursor and hint.
+// What every control publishes: its place, size, cursor, hint and help topic.
 void PublishControl(ClassInfoBuilder<TControl>& c) {
   c.Prop("Left", &TControl::Left, &TControl::SetLeft);
   c.Prop("Top", &TControl::Top, &TControl::SetTop);
@@ -58,6 +58,7 @@ void PublishControl(ClassInfoBuilder<TControl>& c) {
   c.Prop("Cursor", &TControl::Cursor, static_cast<void (TControl::*)(TCursor)>(&TControl::SetCursor), crDefault)
       .Idents(kCursorIdents);
   c.Prop("Hint", &TControl::Hint, &TControl::SetHint, std::string());
+  c.Prop("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext, 0);
 }
 
 ClassInfo BuildStandardControlProperties() {
@@ -140,6 +141,16 @@ void PublishLabel(ClassInfoBuilder<TLabel>& c) {
                   {"OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnMouseEnter", "OnMouseLeave"});
 }
 
+void PublishPanel(ClassInfoBuilder<TPanel>& c) {
+  PublishStandard(c, {"Align"});
+  c.Enum("BevelInner", &TPanel::BevelInner, &TPanel::SetBevelInner, {"bvNone", "bvLowered", "bvRaised"}, bvNone);
+  c.Enum("BevelOuter", &TPanel::BevelOuter, &TPanel::SetBevelOuter, {"bvNone", "bvLowered", "bvRaised"}, bvRaised);
+  c.Prop("BevelWidth", &TPanel::BevelWidth, &TPanel::SetBevelWidth, 1);
+  PublishStandard(c, {"Caption", "Color", "Enabled", "Font", "ParentColor", "ParentFont", "ParentShowHint", "ShowHint",
+                      "TabOrder", "TabStop", "Visible", "OnClick", "OnDblClick", "OnEnter", "OnExit", "OnMouseDown",
+                      "OnMouseMove", "OnMouseUp", "OnResize"});
+}
+
 void PublishTimer(ClassInfoBuilder<TTimer>& c) {
   c.Prop("Enabled", &TTimer::Enabled, &TTimer::SetEnabled, true);
   c.Prop("Interval", &TTimer::Interval, &TTimer::SetInterval, 1000u);
@@ -202,6 +213,7 @@ void RegisterPlatformClasses() {
     Register<TForm>("TForm", &custom, PublishForm, true);
     Register<TPaintBox>("TPaintBox", &graphic, PublishPaintBox, true);
     Register<TLabel>("TLabel", &graphic, PublishLabel, true);
+    Register<TPanel>("TPanel", &custom, PublishPanel, true);
     Register<TTimer>("TTimer", &component, PublishTimer, true);
   });
 }
