@@ -22,8 +22,9 @@ std::string FormOf(int count) {
     const std::string n = std::to_string(i);
     switch (i % 3) {
       case 0:
-        text += "  object Label" + n + ": TLabel\n    Left = " + std::to_string(i % 700) + "\n    Top = " +
-                std::to_string(i % 500) + "\n    Caption = 'L" + n + "'\n    OnClick = Clicked\n  end\n";
+        text += "  object Label" + n + ": TLabel\n    Left = " + std::to_string(i % 700) +
+                "\n    Top = " + std::to_string(i % 500) + "\n    Caption = 'L" + n +
+                "'\n    OnClick = Clicked\n  end\n";
         ++made;
         break;
       case 1:

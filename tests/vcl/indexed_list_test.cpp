@@ -1,14 +1,14 @@
 // IndexedList and LinkSet: seeded random sequences of operations checked
 // against a plain vector, which holds the order the lists must keep.
 
-#include "vcl/IndexedList.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
+
+#include "vcl/IndexedList.h"
 
 namespace {
 

@@ -188,8 +188,8 @@ TEST(Ownership, TheOwnersNewsReachesTheComponentsThatListenInOrder) {
   owner.InsertComponent(c);
   delete c;
   // (Each Listener passes the news on before it notes it: Inner before Holder.)
-  EXPECT_EQ(log, (std::vector<std::string>{"+C@Second", "+C@Inner", "+C@Holder", "+C@First", "-C@Second",
-                                           "-C@Inner", "-C@Holder", "-C@First"}))
+  EXPECT_EQ(log, (std::vector<std::string>{"+C@Second", "+C@Inner", "+C@Holder", "+C@First", "-C@Second", "-C@Inner",
+                                           "-C@Holder", "-C@First"}))
       << "in the order owned; Quiet neither listens nor owns nor links";
   // Linked by free notification, Quiet hears the owner's news as well.
   log.clear();
