@@ -1,14 +1,13 @@
 // Host methods: registered per class and module, found through the class
 // chain, listed by class, and removed with the module that registered them.
 
-#include "vcl/HostMethods.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "rtl/TypInfo.h"
+#include "vcl/HostMethods.h"
 
 namespace {
 
@@ -27,9 +26,8 @@ TEST(HostMethods, RemovedWithTheModuleThatRegisteredThem) {
   const ClassInfo& base = RegisterClass(BuildClassInfo<THostBase>("THostBase", nullptr, &gModuleA));
   const ClassInfo& derived = RegisterClass(BuildClassInfo<THostDerived>("THostDerived", &base, &gModuleA));
   auto answer = [](std::string text) {
-    return [text](TObject*, const std::vector<std::string>&, HostContext&) -> std::optional<std::string> {
-      return text;
-    };
+    return
+        [text](TObject*, const std::vector<std::string>&, HostContext&) -> std::optional<std::string> { return text; };
   };
   // No module given: the module of the class of that name (A).
   RegisterHostMethod("THostBase", "Fill", answer("base fill"));
