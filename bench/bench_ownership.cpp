@@ -1,5 +1,6 @@
 // Ownership at scale: a form of N components read from form text, written
-// back and freed, at N = 1 000 and 10 000. The time per component (the
+// back and freed (and, second, read and emptied from the front while it
+// lives), at N = 1 000 and 10 000. The time per component (the
 // items_per_second column) should stay flat as N grows. The form holds
 // labels and paint boxes (controls, with a handler bound by name, so that
 // free notification is in play) and timers (components that are not
@@ -56,5 +57,21 @@ void BM_FormLoadWriteFree(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_FormLoadWriteFree)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// The same form, its components freed one by one from the front while the
+// form lives (each removal is news for the owner and the parent), then the
+// empty form.
+void BM_FormFreeEachFromTheFront(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::string text = FormOf(count);
+  ReadFormOptions options;
+  options.ResolveEvent = [](TComponent*, const PropInfo&, const std::string&) { return true; };
+  for (auto _ : state) {
+    std::unique_ptr<TComponent> form(ReadForm(text, "bench.dfm", options));
+    while (form->ComponentCount() > 0) delete form->Components(0);
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_FormFreeEachFromTheFront)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 }  // namespace

@@ -31,7 +31,9 @@ struct Surface {
   Surface& operator=(const Surface&) = delete;
 };
 
-uint32_t Value(int x, int y) { return (static_cast<uint32_t>(x) * 2654435761u ^ static_cast<uint32_t>(y) * 40503u) & 0xFFFFFF; }
+uint32_t Value(int x, int y) {
+  return (static_cast<uint32_t>(x) * 2654435761u ^ static_cast<uint32_t>(y) * 40503u) & 0xFFFFFF;
+}
 
 const int kWidths[] = {1, 2, 15, 16, 17, 18, 19, 31, 32, 33, 34, 47, 48, 63, 64, 65, 100, 257};
 
