@@ -73,6 +73,7 @@ public:
       return;
     }
     Compact();
+    tree_.clear();  // built again at the next hole
     slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(index), element);
     for (size_t s = index; s < slots_.size(); ++s) slots_[s]->*slot_ = s;
   }
@@ -152,7 +153,9 @@ private:
       --holes_;
       PopBack();
     }
-    if (holes_ == 0) tree_.clear();
+    // The tree stays (push_back and pop_back keep it up to date), so that a
+    // list that keeps gaining and losing a hole near its end does not build
+    // it again each time.
   }
 
   void PopBack() {
@@ -206,7 +209,9 @@ private:
   }
 
   std::vector<T*> slots_;
-  std::vector<uint32_t> tree_;  // Fenwick tree (1-based) while there are holes, else empty
+  // Fenwick tree (1-based) over the occupied slots, built at the first hole
+  // and kept until the list is compacted; empty otherwise.
+  std::vector<uint32_t> tree_;
   size_t holes_ = 0;
   SlotMember slot_;
 };
