@@ -1,7 +1,10 @@
 // Block transfers and fills of a 1024 x 1024 surface, reported in bytes a
 // second, next to their yardsticks: memcpy of the same bytes for BitBlt
 // SRCCOPY, pixman_fill for FillRect. The goal is at least 0.8 of the
-// yardstick; compare the bytes_per_second columns of the pairs.
+// yardstick (FillRect/32 against BM_PixmanFill32: at least 0.9; the 24 ->
+// 32-bit conversion, counted in destination bytes, against
+// BM_MemcpySameBytes/32: at least 0.5); compare the bytes_per_second columns
+// of the pairs.
 
 #include <benchmark/benchmark.h>
 

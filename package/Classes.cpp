@@ -2,6 +2,7 @@
 
 #include "package/Unit.h"
 #include "package/Zudadaru.h"
+#include "vcl/HostMethods.h"
 #include "vcl/Palette.h"
 
 namespace zudadaru {
@@ -16,6 +17,7 @@ void RegisterPackageClasses() {
 
 void UnregisterPackageClasses() {
   RemoveModuleFromPalette(Instance());
+  UnregisterModuleHostMethods(Instance());
   UnregisterModuleClasses(Instance());
 }
 

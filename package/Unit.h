@@ -8,8 +8,9 @@
 //   }
 //   void WFall_Register() { zudadaru::RegisterOnPalette({&GetClassInfo<TWFall>()}); }
 //
-// The class information goes into the package module, so FindClassHInstance
-// answers with it, and unloading the module removes it again.
+// The class information and the host methods go into the package module, so
+// FindClassHInstance answers with it, and unloading the module removes them
+// again.
 
 #include <initializer_list>
 #include <optional>
@@ -48,7 +49,8 @@ void RegisterUnitMethod(const char* className, const char* method, F fn) {
       className, method,
       [fn](TObject* self, const std::vector<std::string>& args, HostContext& host) -> std::optional<std::string> {
         return fn(HostSelf<T>(self), args, host);
-      });
+      },
+      Instance());
 }
 
 // A host method that takes no arguments and gives no result.

@@ -153,11 +153,6 @@ void TThreadedTimer::UpdateTimer() {
   if (ShouldRun() && FTimerThread->Suspended()) FTimerThread->Resume();
 }
 
-void TThreadedTimer::Loaded() {
-  TComponent::Loaded();
-  UpdateTimer();
-}
-
 void TThreadedTimer::Stop() {
   if (!FDestroying) SetEvent(FStopEvent);
 }
@@ -230,7 +225,7 @@ void TThreadedTimer::ReapRetired() {
 void TThreadedTimer::Publish(ClassInfoBuilder<TThreadedTimer>& c) {
   c.Prop("Enabled", &TThreadedTimer::Enabled, &TThreadedTimer::SetEnabled, false);
   c.Prop("Interval", &TThreadedTimer::Interval, &TThreadedTimer::SetInterval, uint32_t{1000});
-  c.Event("OnTimer", [](TThreadedTimer& t) -> TNotifyEvent& { return t.FOnTimer; });
+  c.Event("OnTimer", &TThreadedTimer::OnTimer, &TThreadedTimer::SetOnTimer);
   c.Enum("ThreadPriority", &TThreadedTimer::ThreadPriority, &TThreadedTimer::SetThreadPriority,
          {"tpIdle", "tpLowest", "tpLower", "tpNormal", "tpHigher", "tpHighest", "tpTimeCritical"}, tpNormal);
 }

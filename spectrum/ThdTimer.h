@@ -44,8 +44,9 @@
 //  - During destruction, property setters, UpdateTimer and Kill do nothing,
 //    so a tick handler that runs while the timer is being freed cannot
 //    restart or freeze the worker the destructor is waiting for.
-//  - An OnTimer assigned by the form reader (which binds events without the
-//    setter) takes effect in Loaded, which runs UpdateTimer.
+//  - OnTimer is published with SetOnTimer as its setter, so a handler bound
+//    through the class information (form loading, a host, a designer) starts
+//    an enabled timer at once, and clearing it there suspends the worker.
 //  - Interval 4294967295 (INFINITE): the first wait has no time limit and
 //    ends only with Stop; the later ones last some 49.7 days less the tick.
 //  - An exception that escapes OnTimer ends the worker (it is kept as the
@@ -115,8 +116,6 @@ public:
   // Suspends the worker, and resumes it when Enabled, Interval and OnTimer
   // all let it run.
   void UpdateTimer();
-
-  void Loaded() override;
 
   // The current worker, for diagnostics and tests.
   TTimerThread* TimerThread() const { return FTimerThread; }

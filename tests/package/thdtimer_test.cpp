@@ -478,23 +478,80 @@ TEST(ThreadedTimerClass, PublishedPropertiesAndDefaults) {
                                       "tpTimeCritical"}));
 }
 
-// The form reader binds events without their setters; Loaded makes up for it.
-TEST(ThreadedTimerClass, LoadedStartsATimerWithABoundHandler) {
+// OnTimer is assigned through SetOnTimer wherever the class information
+// assigns it: binding a handler to an enabled timer starts its ticks at once
+// (also while the timer is loading, before Loaded), and clearing it suspends
+// the worker. Each row binds in one of the ways hosts use.
+TEST(ThreadedTimerClass, HandlerBoundAndClearedThroughTheClassInformation) {
   const ClassInfo& info = TimerClass();
+  const PropInfo& onTimer = *info.FindProperty("OnTimer");
+  struct Case {
+    const char* what;
+    bool loading;
+    bool clearWithNullHandler;
+  } cases[] = {{"bound at run time, cleared with ClearEvent", false, false},
+               {"bound while loading, cleared by binding no handler", true, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    int count = 0;
+    TThreadedTimer timer(nullptr);
+    timer.SetLoading(k.loading);
+    info.FindProperty("Interval")->SetOrd(&timer, 20);
+    info.FindProperty("Enabled")->SetOrd(&timer, 1);
+    EXPECT_TRUE(timer.TimerThread()->Suspended()) << "no handler yet: nothing to tick";
+    onTimer.BindEvent(&timer, [&](const EventCall& call) {
+      EXPECT_EQ(call.Sender, &timer);
+      ++count;
+    });
+    EXPECT_TRUE(onTimer.EventAssigned(&timer));
+    EXPECT_TRUE(timer.OnTimer().Assigned());
+    EXPECT_FALSE(timer.TimerThread()->Suspended()) << "the binding started the worker";
+    EXPECT_TRUE(ServeUntil([&] { return count >= 2; }, 5000)) << "ticks without Loaded";
+    if (k.clearWithNullHandler)
+      onTimer.BindEvent(&timer, nullptr);
+    else
+      onTimer.ClearEvent(&timer);
+    EXPECT_FALSE(onTimer.EventAssigned(&timer));
+    EXPECT_TRUE(timer.TimerThread()->Suspended()) << "clearing the handler suspended the worker";
+    Serve(60);  // a hand-over queued before the suspension may still arrive
+    const int after = count;
+    Serve(150);
+    EXPECT_EQ(count, after) << "no ticks after the handler was cleared";
+    // A handler bound to a disabled timer stores the handler and starts nothing.
+    timer.SetEnabled(false);
+    onTimer.BindEvent(&timer, [&](const EventCall&) { ++count; });
+    EXPECT_TRUE(timer.OnTimer().Assigned()) << "the setter stores the handler always";
+    EXPECT_TRUE(timer.TimerThread()->Suspended());
+  }
+}
+
+// A form that binds OnTimer through its resolver: the timer ticks as the
+// form comes in, and the handler name is written back.
+TEST(ThreadedTimerClass, FormLoadingBindsThroughTheSetter) {
+  TimerClass();
   int count = 0;
-  TThreadedTimer timer(nullptr);
-  timer.SetLoading(true);
-  info.FindProperty("Enabled")->SetOrd(&timer, 1);
-  info.FindProperty("Interval")->SetOrd(&timer, 20);
-  info.FindProperty("OnTimer")->BindEvent(&timer, [&](const EventCall& call) {
-    EXPECT_EQ(call.Sender, &timer);
-    ++count;
-  });
-  Serve(150);
-  EXPECT_EQ(count, 0) << "the bound handler started nothing by itself";
-  timer.Loaded();
+  ReadFormOptions options;
+  options.ResolveEvent = [&](TComponent* component, const PropInfo& event, const std::string& name) {
+    if (name != "Tick") return false;
+    event.BindEvent(component, [&](const EventCall&) { ++count; });
+    return true;
+  };
+  std::unique_ptr<TComponent> root(ReadForm(R"(object Holder: TForm
+  object Timer1: TThreadedTimer
+    Enabled = True
+    Interval = 20
+    OnTimer = Tick
+  end
+end
+)",
+                                            "timer.dfm", options));
+  auto* timer = dynamic_cast<TThreadedTimer*>(root->FindComponent("Timer1"));
+  ASSERT_NE(timer, nullptr);
+  EXPECT_FALSE(timer->TimerThread()->Suspended());
   EXPECT_TRUE(ServeUntil([&] { return count >= 2; }, 5000));
-  timer.SetEnabled(false);
+  EXPECT_NE(WriteForm(root.get()).find("OnTimer = Tick"), std::string::npos);
+  GetClassInfo<TThreadedTimer>().FindProperty("OnTimer")->ClearEvent(timer);
+  EXPECT_TRUE(timer->TimerThread()->Suspended());
 }
 
 TEST(ThreadedTimerClass, Registers) {

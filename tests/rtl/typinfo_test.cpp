@@ -419,6 +419,76 @@ TEST(TypInfo, EveryEventSignatureBindsToOneHandler) {
   EXPECT_FALSE(d.OnMouseDown.Assigned()) << "binding no handler clears the event";
 }
 
+// An event published with a setter: every assignment through the class
+// information (bind, clear, bind no handler) goes through the setter, which
+// sees the new handler; the getter answers EventAssigned.
+class TWithSetter : public TObject {
+public:
+  const TNotifyEvent& OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent value) {
+    FOnChange = std::move(value);
+    setterCalls.push_back(FOnChange.Assigned());
+  }
+  // A getter returning a copy and a setter given as a lambda.
+  TMouseEvent FOnMouseUp;
+  int mouseUpWrites = 0;
+  std::vector<bool> setterCalls;  // whether each assignment held a handler
+
+  static void Publish(ClassInfoBuilder<TWithSetter>& c) {
+    c.Event("OnChange", &TWithSetter::OnChange, &TWithSetter::SetOnChange);
+    c.Event(
+        "OnMouseUp", [](TWithSetter& w) { return w.FOnMouseUp; },
+        [](TWithSetter& w, TMouseEvent e) {
+          w.FOnMouseUp = std::move(e);
+          ++w.mouseUpWrites;
+        });
+  }
+
+private:
+  TNotifyEvent FOnChange;
+};
+
+TEST(TypInfo, AnEventWithASetterIsAssignedThroughIt) {
+  static const ClassInfo& info = RegisterClass(BuildClassInfo<TWithSetter>("TTestWithSetter", nullptr));
+  const PropInfo& onChange = *info.FindProperty("OnChange");
+  const PropInfo& onMouseUp = *info.FindProperty("OnMouseUp");
+  EXPECT_EQ(onChange.Kind(), PropKind::Event);
+  EXPECT_EQ(onChange.EventSignature(), EventKind::Notify);
+  EXPECT_EQ(onMouseUp.EventSignature(), EventKind::Mouse);
+  EXPECT_FALSE(onChange.ReadOnly());
+
+  TWithSetter w;
+  EXPECT_FALSE(onChange.EventAssigned(&w));
+  int calls = 0;
+  onChange.BindEvent(&w, [&](const EventCall& c) {
+    EXPECT_EQ(c.Sender, &w);
+    ++calls;
+  });
+  EXPECT_EQ(w.setterCalls, (std::vector<bool>{true}));
+  EXPECT_TRUE(onChange.EventAssigned(&w));
+  Fire(w.OnChange(), &w);
+  EXPECT_EQ(calls, 1);
+  onChange.ClearEvent(&w);
+  onChange.BindEvent(&w, [&](const EventCall&) { ++calls; });
+  onChange.BindEvent(&w, nullptr);
+  EXPECT_EQ(w.setterCalls, (std::vector<bool>{true, false, true, false}))
+      << "clearing, and binding no handler, reach the setter with an empty handler";
+  EXPECT_FALSE(onChange.EventAssigned(&w));
+
+  onMouseUp.BindEvent(&w, [&](const EventCall& c) { calls += c.X; });
+  EXPECT_EQ(w.mouseUpWrites, 1);
+  EXPECT_TRUE(onMouseUp.EventAssigned(&w));
+  w.FOnMouseUp(&w, mbLeft, TShiftState{}, 10, 0);
+  EXPECT_EQ(calls, 11);
+  onMouseUp.ClearEvent(&w);
+  EXPECT_EQ(w.mouseUpWrites, 2);
+  EXPECT_FALSE(w.FOnMouseUp.Assigned());
+
+  TDerived other;
+  EXPECT_THROW(onChange.BindEvent(&other, [](const EventCall&) {}), EPropertyError) << "wrong class";
+  EXPECT_THROW(onChange.GetOrd(&w), EPropertyError) << "wrong kind";
+}
+
 TEST(TypInfo, HandlerNamesAreRecordedPerObjectAndEvent) {
   TDerived a, b;
   SetEventHandlerName(&a, "OnClick", "AClick");

@@ -37,7 +37,7 @@
 //                                (its setter is not used and may be nullptr)
 //   enumerations, TSet<E>        through Enum(...) and Set(...), which name the members
 //   TColor (an int32_t)          through Color(...), which streams colour names
-//   TEvent<...> data members     through Event(...)
+//   TEvent<...> data members     through Event(...), optionally with a setter
 // A setter of nullptr makes the property read-only: it can be read (a host's
 // "get"), but it is never written to a form and a form cannot assign it.
 //
@@ -500,6 +500,25 @@ public:
     p.clearEvent_ = [member](ObjRef o) { std::invoke(member, *o.As<T>()).Clear(); };
     p.bindEvent_ = [member](ObjRef o, EventHandler h) {
       std::invoke(member, *o.As<T>()) = MakeHandler<Ev>(std::move(h));
+    };
+    return Add(std::move(p));
+  }
+  // An event read through `getter` (a TEvent data member, or a function
+  // returning one or a reference to one) and assigned through `setter`,
+  // which receives the new handler (an empty one to clear the event), so
+  // that the class can react to every assignment made through its class
+  // information: form loading, a host, a designer.
+  template <class G, class S>
+  PropRef Event(const std::string& name, G getter, S setter) {
+    using Ev = std::remove_cvref_t<std::invoke_result_t<G, T&>>;
+    static_assert(typinfo_detail::EventTraits<Ev>::kIsEvent, "Event() needs a TEvent of a known signature");
+    static_assert(std::is_invocable_v<S, T&, Ev>, "the setter of an event takes the new handler");
+    PropInfo p = Start(name, PropKind::Event);
+    p.eventKind_ = typinfo_detail::EventTraits<Ev>::kKind;
+    p.eventAssigned_ = [getter](ObjRef o) { return std::invoke(getter, *o.As<T>()).Assigned(); };
+    p.clearEvent_ = [setter](ObjRef o) { std::invoke(setter, *o.As<T>(), Ev()); };
+    p.bindEvent_ = [setter](ObjRef o, EventHandler h) {
+      std::invoke(setter, *o.As<T>(), MakeHandler<Ev>(std::move(h)));
     };
     return Add(std::move(p));
   }

@@ -106,6 +106,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -116,6 +117,7 @@
 #include "vcl/Cursors.h"
 #include "vcl/Gdi.h"
 #include "vcl/Graphics.h"
+#include "vcl/IndexedList.h"
 #include "vcl/Messages.h"
 
 class TComponent;
@@ -190,15 +192,35 @@ public:
 protected:
   // Told when a component enters or leaves this one's list, and when a
   // component this one asked to watch (FreeNotification) is freed. The base
-  // passes the news on to every owned component.
+  // passes the news on, in the order it owns them, to the owned components
+  // that can act on it: those that own components themselves, those linked
+  // to others by FreeNotification, and those that asked for all of their
+  // owner's news with SetHearsOwnerNews. The others would only pass it on to
+  // nobody, and leaving them out keeps each insertion and removal O(1)
+  // however many components the owner has.
   virtual void Notification(TComponent* component, TOperation operation);
+  // An override of Notification that acts on its owner's news about
+  // components it holds no FreeNotification link to (a sibling it merely
+  // points at) asks for all of the owner's news here.
+  void SetHearsOwnerNews(bool value);
   void SetComponentState(TComponentState state) { FComponentState = state; }
 
 private:
   void NotifyRemoval(TComponent* component);
+  // Whether the owner passes its news on to this component (see Notification).
+  bool HearsOwnerNews() const { return FHearsOwnerNews || !FComponents.empty() || !FFreeNotifies.empty(); }
+  // Brings the owner's list of those who hear its news up to date.
+  void UpdateOwnerNews();
   TComponent* FOwner = nullptr;
-  std::vector<TComponent*> FComponents;
-  std::vector<TComponent*> FFreeNotifies;
+  size_t FOwnerSlot = 0;  // this component's slot in its owner's FComponents
+  IndexedList<TComponent> FComponents{&TComponent::FOwnerSlot};
+  // The owned components that have a name, by their name in upper case.
+  std::unordered_map<std::string, TComponent*> FNamed;
+  // The components linked to this one by FreeNotification, in order of linking.
+  LinkSet<TComponent> FFreeNotifies;
+  // The owned components that hear this one's news (see Notification).
+  LinkSet<TComponent> FNewsListeners;
+  bool FHearsOwnerNews = false;
   std::string FName;
   int FTag = 0;
   TComponentState FComponentState;
@@ -430,6 +452,7 @@ private:
   void InvalidateControlArea();
 
   TWinControl* FParent = nullptr;
+  size_t FParentSlot = 0;  // the slot in the parent's list of windowless or windowed children
   int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   TAlign FAlign = alNone;
   bool FVisible = true;
@@ -585,9 +608,10 @@ private:
   void InvalidateOpaqueChild(TControl* child);
   void ForgetOpaqueInvalid(TControl* child);
 
-  std::vector<TControl*> FGraphicChildren;
-  std::vector<TWinControl*> FWinChildren;
-  std::vector<TWinControl*> FTabList;
+  IndexedList<TControl> FGraphicChildren{&TControl::FParentSlot};
+  IndexedList<TWinControl> FWinChildren{&TWinControl::FParentSlot};
+  size_t FTabSlot = 0;  // the slot in the parent's FTabList
+  IndexedList<TWinControl> FTabList{&TWinControl::FTabSlot};
   std::vector<TRect> FUpdateRects;                   // client coordinates
   std::vector<TControl*> FOpaqueInvalid;             // opaque windowless children to paint alone
   uint64_t FRemovals = 0;                            // children that left so far

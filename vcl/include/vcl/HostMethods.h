@@ -31,10 +31,18 @@ class EHostMethodError : public Exception {
 using HostMethod =
     std::function<std::optional<std::string>(TObject* self, const std::vector<std::string>& args, HostContext& host)>;
 
-// Registers a method of a class (by its class-information name).
-void RegisterHostMethod(const std::string& className, const std::string& method, HostMethod fn);
+// Registers a method of a class (by its class-information name) on behalf
+// of a module (the one whose code the method runs), so that unloading the
+// module can remove it; a null module stands for the module of the class
+// registered under that name, if there is one.
+void RegisterHostMethod(const std::string& className, const std::string& method, HostMethod fn, void* module = nullptr);
 // The method of the class or its nearest ancestor, without regard to case; null when none.
+// The pointer stays valid until the method is registered again or removed.
 const HostMethod* FindHostMethod(const ClassInfo* cls, const std::string& method);
+// The names of the methods registered for a class name (in upper case, sorted).
+std::vector<std::string> HostMethodNames(const std::string& className);
+// Removes every method registered on behalf of a module (a module being unloaded).
+void UnregisterModuleHostMethods(void* module);
 
 // Argument helpers for methods: the integer at args[i] (EHostMethodError
 // naming `method` when missing or not an integer within [lo, hi]).

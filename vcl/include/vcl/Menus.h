@@ -11,7 +11,9 @@
 
 class TPopupMenu : public TComponent {
 public:
-  explicit TPopupMenu(TComponent* owner) : TComponent(owner) {}
+  // It hears of every component its owner loses, so that PopupComponent
+  // never points at one that is gone.
+  explicit TPopupMenu(TComponent* owner) : TComponent(owner) { SetHearsOwnerNews(true); }
 
   // The captions of the items, top first.
   TStringList* Items() { return &FItems; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "rtl/TypInfo.h"
 #include "vcl/Controls.h"
 
 namespace {
@@ -20,13 +21,13 @@ TComponent::TComponent(TComponent* owner) {
 TComponent::~TComponent() {
   FComponentState.Include(csDestroying);
   // Those who asked to hear of our end let go of us first.
-  std::vector<TComponent*> watchers;
-  watchers.swap(FFreeNotifies);
-  for (TComponent* w : watchers) {
-    auto& back = w->FFreeNotifies;
-    back.erase(std::remove(back.begin(), back.end(), this), back.end());
+  for (TComponent* w : FFreeNotifies.take()) {
+    w->FFreeNotifies.erase(this);
+    w->UpdateOwnerNews();
     w->Notification(this, opRemove);
   }
+  // The names a form gave to its handlers go with it.
+  ForgetEventHandlerNames(this);
   DestroyComponents();
   if (FOwner) FOwner->RemoveComponent(this);
 }
@@ -39,18 +40,14 @@ TComponent* TComponent::Components(int index) const {
 }
 
 int TComponent::ComponentIndex() const {
-  if (!FOwner) return -1;
-  auto& list = FOwner->FComponents;
-  auto it = std::find(list.begin(), list.end(), this);
-  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+  if (!FOwner || !FOwner->FComponents.contains(this)) return -1;
+  return static_cast<int>(FOwner->FComponents.index_of(this));
 }
 
 TComponent* TComponent::FindComponent(const std::string& name) const {
   if (name.empty()) return nullptr;
-  for (TComponent* c : FComponents) {
-    if (SameText(c->FName, name)) return c;
-  }
-  return nullptr;
+  auto it = FNamed.find(UpperCase(name));
+  return it == FNamed.end() ? nullptr : it->second;
 }
 
 void TComponent::InsertComponent(TComponent* component) {
@@ -60,7 +57,10 @@ void TComponent::InsertComponent(TComponent* component) {
   }
   if (component->FOwner) component->FOwner->RemoveComponent(component);
   FComponents.push_back(component);
+  if (!component->FName.empty()) FNamed[UpperCase(component->FName)] = component;
   component->FOwner = this;
+  component->UpdateOwnerNews();
+  UpdateOwnerNews();
   // A component made by a designing owner is being designed too, from its
   // constructor on (the base constructor inserts it before the derived ones run).
   if (FComponentState.Contains(csDesigning)) component->SetDesigning(true);
@@ -69,7 +69,13 @@ void TComponent::InsertComponent(TComponent* component) {
 
 void TComponent::RemoveComponent(TComponent* component) {
   if (!component || component->FOwner != this) return;
-  FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), component), FComponents.end());
+  FComponents.erase(component);
+  FNewsListeners.erase(component);
+  UpdateOwnerNews();
+  if (!component->FName.empty()) {
+    auto it = FNamed.find(UpperCase(component->FName));
+    if (it != FNamed.end() && it->second == component) FNamed.erase(it);
+  }
   component->FOwner = nullptr;
   NotifyRemoval(component);
 }
@@ -85,8 +91,13 @@ void TComponent::DestroyComponents() {
   while (!FComponents.empty()) {
     TComponent* last = FComponents.back();
     delete last;
-    if (!FComponents.empty() && FComponents.back() == last) FComponents.pop_back();
+    if (!FComponents.empty() && FComponents.back() == last) {
+      FComponents.pop_back();
+      FNewsListeners.erase(last);
+    }
   }
+  FNamed.clear();
+  UpdateOwnerNews();
 }
 
 void TComponent::SetName(const std::string& value) {
@@ -97,6 +108,10 @@ void TComponent::SetName(const std::string& value) {
   if (FOwner && !value.empty()) {
     TComponent* other = FOwner->FindComponent(value);
     if (other && other != this) throw EComponentError("A component named " + value + " already exists");
+  }
+  if (FOwner) {
+    if (!FName.empty()) FOwner->FNamed.erase(UpperCase(FName));
+    if (!value.empty()) FOwner->FNamed[UpperCase(value)] = this;
   }
   FName = value;
 }
@@ -124,31 +139,47 @@ void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
 
 void TComponent::FreeNotification(TComponent* component) {
   if (!component || component == this) return;
-  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) == FFreeNotifies.end()) {
-    FFreeNotifies.push_back(component);
-  }
   // Both sides hold the link, so whichever goes first can undo it.
-  auto& back = component->FFreeNotifies;
-  if (std::find(back.begin(), back.end(), this) == back.end()) back.push_back(this);
+  FFreeNotifies.insert(component);
+  component->FFreeNotifies.insert(this);
+  UpdateOwnerNews();
+  component->UpdateOwnerNews();
 }
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
   if (!component) return;
-  FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), component), FFreeNotifies.end());
-  auto& back = component->FFreeNotifies;
-  back.erase(std::remove(back.begin(), back.end(), this), back.end());
+  FFreeNotifies.erase(component);
+  component->FFreeNotifies.erase(this);
+  UpdateOwnerNews();
+  component->UpdateOwnerNews();
+}
+
+void TComponent::SetHearsOwnerNews(bool value) {
+  FHearsOwnerNews = value;
+  UpdateOwnerNews();
+}
+
+void TComponent::UpdateOwnerNews() {
+  if (!FOwner) return;
+  if (HearsOwnerNews())
+    FOwner->FNewsListeners.insert(this);
+  else
+    FOwner->FNewsListeners.erase(this);
 }
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component) {
-    FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), component), FFreeNotifies.end());
+    FFreeNotifies.erase(component);
+    UpdateOwnerNews();
   }
-  if (FComponentState.Contains(csDestroying)) return;
-  // Copy: a component may free others while it hears the news.
-  std::vector<TComponent*> owned = FComponents;
-  for (TComponent* c : owned) {
-    if (c != component && std::find(FComponents.begin(), FComponents.end(), c) != FComponents.end()) {
-      c->Notification(component, operation);
-    }
+  if (FComponentState.Contains(csDestroying) || FNewsListeners.empty()) return;
+  // In the order they are owned (slots keep that order). A component may
+  // free others while it hears the news; those that left meanwhile, or
+  // stopped listening, are skipped.
+  std::vector<TComponent*> listeners = FNewsListeners.snapshot();
+  std::sort(listeners.begin(), listeners.end(),
+            [](const TComponent* a, const TComponent* b) { return a->FOwnerSlot < b->FOwnerSlot; });
+  for (TComponent* c : listeners) {
+    if (c != component && FNewsListeners.contains(c)) c->Notification(component, operation);
   }
 }

@@ -57,11 +57,11 @@ void TWinControl::ReleaseChildren() {
     ControlsImpl::ForgetControl(child, false);
     ForgetOpaqueInvalid(child);
     ++FRemovals;
-    auto& g = FGraphicChildren;
-    g.erase(std::remove(g.begin(), g.end(), child), g.end());
     if (TWinControl* w = child->AsWinControl()) {
-      FWinChildren.erase(std::remove(FWinChildren.begin(), FWinChildren.end(), w), FWinChildren.end());
-      FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), w), FTabList.end());
+      FWinChildren.erase(w);
+      FTabList.erase(w);
+    } else {
+      FGraphicChildren.erase(child);
     }
     child->FParent = nullptr;
   }
@@ -110,25 +110,25 @@ void TWinControl::RemoveControl(TControl* control) {
   ++FRemovals;
   control->InvalidateControlArea();
   ForgetOpaqueInvalid(control);
-  auto& g = FGraphicChildren;
-  g.erase(std::remove(g.begin(), g.end(), control), g.end());
   if (TWinControl* w = control->AsWinControl()) {
-    FWinChildren.erase(std::remove(FWinChildren.begin(), FWinChildren.end(), w), FWinChildren.end());
-    FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), w), FTabList.end());
+    FWinChildren.erase(w);
+    FTabList.erase(w);
+  } else {
+    FGraphicChildren.erase(control);
   }
   control->FParent = nullptr;
   if (control->FAlign != alNone) Realign();
 }
 
 TControl* TWinControl::ControlAtPos(TPoint pos, bool allowDisabled) const {
-  for (auto it = FWinChildren.rbegin(); it != FWinChildren.rend(); ++it) {
-    TWinControl* w = *it;
+  for (size_t i = FWinChildren.size(); i-- > 0;) {
+    TWinControl* w = FWinChildren[i];
     if (!w->Visible() || (!allowDisabled && !w->Enabled()) || !w->BoundsRect().Contains(pos)) continue;
     TControl* inner = w->ControlAtPos({pos.X - w->Left(), pos.Y - w->Top()}, allowDisabled);
     return inner ? inner : w;
   }
-  for (auto it = FGraphicChildren.rbegin(); it != FGraphicChildren.rend(); ++it) {
-    TControl* c = *it;
+  for (size_t i = FGraphicChildren.size(); i-- > 0;) {
+    TControl* c = FGraphicChildren[i];
     if (c->Visible() && (allowDisabled || c->Enabled()) && c->BoundsRect().Contains(pos)) return c;
   }
   return nullptr;
@@ -137,13 +137,12 @@ TControl* TWinControl::ControlAtPos(TPoint pos, bool allowDisabled) const {
 void TWinControl::BringToFront(TControl* child) {
   if (!child || child->Parent() != this) return;
   if (TWinControl* w = child->AsWinControl()) {
-    FWinChildren.erase(std::remove(FWinChildren.begin(), FWinChildren.end(), w), FWinChildren.end());
+    FWinChildren.erase(w);
     FWinChildren.push_back(w);
     w->InvalidateTree();
   } else {
-    auto& g = FGraphicChildren;
-    g.erase(std::remove(g.begin(), g.end(), child), g.end());
-    g.push_back(child);
+    FGraphicChildren.erase(child);
+    FGraphicChildren.push_back(child);
     child->Invalidate();
   }
 }
@@ -151,16 +150,15 @@ void TWinControl::BringToFront(TControl* child) {
 void TWinControl::SendToBack(TControl* child) {
   if (!child || child->Parent() != this) return;
   if (TWinControl* w = child->AsWinControl()) {
-    FWinChildren.erase(std::remove(FWinChildren.begin(), FWinChildren.end(), w), FWinChildren.end());
-    FWinChildren.insert(FWinChildren.begin(), w);
+    FWinChildren.erase(w);
+    FWinChildren.insert(0, w);
     // What lay beneath it before shows through now: its siblings repaint.
     for (TWinControl* s : FWinChildren) {
       if (s != w && !s->BoundsRect().Intersect(w->BoundsRect()).IsEmpty()) s->InvalidateTree();
     }
   } else {
-    auto& g = FGraphicChildren;
-    g.erase(std::remove(g.begin(), g.end(), child), g.end());
-    g.insert(g.begin(), child);
+    FGraphicChildren.erase(child);
+    FGraphicChildren.insert(0, child);
     child->Invalidate();
   }
 }
@@ -174,8 +172,8 @@ HWND TWinControl::Handle() {
 }
 
 void TWinControl::Broadcast(TMessage& message) {
-  std::vector<TControl*> children;
-  for (int i = 0; i < ControlCount(); ++i) children.push_back(Controls(i));
+  std::vector<TControl*> children = FGraphicChildren.snapshot();
+  for (TWinControl* w : FWinChildren) children.push_back(w);
   for (TControl* c : children) {
     if (c->Parent() == this) c->WndProc(message);
   }
@@ -197,8 +195,8 @@ void TWinControl::Realign() {
 }
 
 void TWinControl::AlignControls(TRect& rect) {
-  std::vector<TControl*> children;
-  for (int i = 0; i < ControlCount(); ++i) children.push_back(Controls(i));
+  std::vector<TControl*> children = FGraphicChildren.snapshot();
+  for (TWinControl* w : FWinChildren) children.push_back(w);
   for (TAlign kind : {alTop, alBottom, alLeft, alRight, alClient}) {
     for (TControl* c : children) {
       if (c->Parent() != this || !c->Visible() || c->Align() != kind) continue;
@@ -256,17 +254,17 @@ void TWinControl::SetFocus() {
 int TWinControl::TabOrder() const {
   const TWinControl* p = Parent();
   if (!p) return -1;
-  auto it = std::find(p->FTabList.begin(), p->FTabList.end(), this);
-  return it == p->FTabList.end() ? -1 : static_cast<int>(it - p->FTabList.begin());
+  if (!p->FTabList.contains(this)) return -1;
+  return static_cast<int>(p->FTabList.index_of(this));
 }
 
 void TWinControl::SetTabOrder(int value) {
   TWinControl* p = Parent();
   if (!p) return;
   auto& list = p->FTabList;
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  list.erase(this);
   value = std::clamp(value, 0, static_cast<int>(list.size()));
-  list.insert(list.begin() + value, this);
+  list.insert(static_cast<size_t>(value), this);
 }
 
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const {

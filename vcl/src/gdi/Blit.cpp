@@ -22,6 +22,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 constexpr uint32_t kRgb = 0x00FFFFFF;
@@ -85,6 +89,49 @@ void MoveRow(uint8_t* d, const uint8_t* s, int n, uint32_t, uint32_t) {
   std::memmove(d, s, static_cast<size_t>(n) * B);
 }
 
+// SRCCOPY from 24 to 32 bits a pixel: B, G, R gain a zero fourth byte. With
+// SSSE3 one byte shuffle turns the 12 bytes of four source pixels into four
+// destination pixels (the shuffle zeroes the fourth bytes), 16 pixels an
+// iteration; the rest of the row, and processors without SSSE3, go a pixel
+// at a time.
+void Copy24To32Scalar(uint8_t* d, const uint8_t* s, int n) {
+  for (int i = 0; i < n; ++i) Store<4>(d + static_cast<size_t>(i) * 4, Load<3>(s + static_cast<size_t>(i) * 3));
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("ssse3"))) void Copy24To32Ssse3(uint8_t* d, const uint8_t* s, int n) {
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
+  int i = 0;
+  // Each 16-byte load reads four bytes beyond the 12 it uses: the last one
+  // of an iteration ends at source byte 3 * i + 52, inside the row while
+  // i + 18 <= n.
+  for (; i + 18 <= n; i += 16) {
+    const uint8_t* p = s + static_cast<size_t>(i) * 3;
+    uint8_t* q = d + static_cast<size_t>(i) * 4;
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 24));
+    const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 36));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(q), _mm_shuffle_epi8(a, spread));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 16), _mm_shuffle_epi8(b, spread));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 32), _mm_shuffle_epi8(c, spread));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 48), _mm_shuffle_epi8(e, spread));
+  }
+  Copy24To32Scalar(d + static_cast<size_t>(i) * 4, s + static_cast<size_t>(i) * 3, n - i);
+}
+#endif
+
+void Copy24To32Row(uint8_t* d, const uint8_t* s, int n, uint32_t, uint32_t) {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool kSsse3 = __builtin_cpu_supports("ssse3");
+  if (kSsse3) {
+    Copy24To32Ssse3(d, s, n);
+    return;
+  }
+#endif
+  Copy24To32Scalar(d, s, n);
+}
+
 template <int DB, int SB>
 void KeyRow(uint8_t* d, const uint8_t* s, int n, uint32_t, uint32_t key) {
   for (int i = 0; i < n; ++i) {
@@ -142,6 +189,7 @@ RowFn PickRop(uint8_t rop3, int db, int sb, bool overlapInRow) {
         if (overlapInRow) return db == 4 ? &MoveRow<4> : &MoveRow<3>;
         return db == 4 ? &CopyRow<4> : &CopyRow<3>;
       }
+      if (db == 4 && sb == 3) return &Copy24To32Row;
       return PickDepths<OpSrcCopy>(db, sb);
     case Rop3Index(BLACKNESS): return PickDepths<OpBlackness>(db, 0);
     case Rop3Index(WHITENESS): return PickDepths<OpWhiteness>(db, 0);

@@ -13,15 +13,37 @@ std::mutex& MethodsMutex() {
   static auto* m = new std::mutex();
   return *m;
 }
-std::map<Key, HostMethod>& Methods() {
-  static auto* methods = new std::map<Key, HostMethod>();
+struct Entry {
+  HostMethod fn;
+  void* module = nullptr;
+};
+std::map<Key, Entry>& Methods() {
+  static auto* methods = new std::map<Key, Entry>();
   return *methods;
 }
 }  // namespace
 
-void RegisterHostMethod(const std::string& className, const std::string& method, HostMethod fn) {
+void RegisterHostMethod(const std::string& className, const std::string& method, HostMethod fn, void* module) {
+  if (module == nullptr) {
+    if (const ClassInfo* cls = FindClass(className)) module = cls->Module();
+  }
   std::lock_guard lock(MethodsMutex());
-  Methods()[{UpperCase(className), UpperCase(method)}] = std::move(fn);
+  Methods()[{UpperCase(className), UpperCase(method)}] = Entry{std::move(fn), module};
+}
+
+std::vector<std::string> HostMethodNames(const std::string& className) {
+  std::lock_guard lock(MethodsMutex());
+  const std::string cls = UpperCase(className);
+  std::vector<std::string> out;
+  for (auto it = Methods().lower_bound({cls, ""}); it != Methods().end() && it->first.cls == cls; ++it)
+    out.push_back(it->first.method);
+  return out;
+}
+
+void UnregisterModuleHostMethods(void* module) {
+  if (module == nullptr) return;
+  std::lock_guard lock(MethodsMutex());
+  std::erase_if(Methods(), [module](const auto& kv) { return kv.second.module == module; });
 }
 
 const HostMethod* FindHostMethod(const ClassInfo* cls, const std::string& method) {
@@ -29,7 +51,7 @@ const HostMethod* FindHostMethod(const ClassInfo* cls, const std::string& method
   const std::string m = UpperCase(method);
   for (; cls; cls = cls->Parent()) {
     auto it = Methods().find({UpperCase(cls->Name()), m});
-    if (it != Methods().end()) return &it->second;
+    if (it != Methods().end()) return &it->second.fn;
   }
   return nullptr;
 }

@@ -4,10 +4,36 @@
 // in logical coordinates; the target adds the DC's translation.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "gdi/GdiObjects.h"
+
+// Fills n 32-bit pixels with v. Long runs are written in 64-byte blocks of
+// aligned 16-byte stores, which keep two store ports busy where a plain
+// loop (one 16-byte store an iteration) reaches half the memory bandwidth.
+inline void FillPixels32(uint32_t* p, size_t n, uint32_t v) {
+  if (n < 32 || (reinterpret_cast<uintptr_t>(p) & 3) != 0) {
+    std::fill(p, p + n, v);
+    return;
+  }
+  typedef uint32_t Quad __attribute__((vector_size(16), may_alias));
+  while (reinterpret_cast<uintptr_t>(p) & 15) {  // at most three pixels
+    *p++ = v;
+    --n;
+  }
+  const Quad q = {v, v, v, v};
+  Quad* b = reinterpret_cast<Quad*>(p);
+  for (size_t blocks = n / 16; blocks > 0; --blocks, b += 4) {
+    b[0] = q;
+    b[1] = q;
+    b[2] = q;
+    b[3] = q;
+  }
+  p = reinterpret_cast<uint32_t*>(b);
+  std::fill(p, p + (n & 15), v);
+}
 
 struct PaintTarget {
   GdiBitmap* bitmap = nullptr;
@@ -53,7 +79,7 @@ struct PaintTarget {
       uint32_t* p = reinterpret_cast<uint32_t*>(row) + x0;
       uint32_t* e = reinterpret_cast<uint32_t*>(row) + x1;
       if (rop2 == R2_COPYPEN) {
-        std::fill(p, e, pixel);
+        FillPixels32(p, static_cast<size_t>(e - p), pixel);
       } else {
         for (; p < e; ++p) *p = Mix(*p, pixel, rop2);
       }

@@ -7,25 +7,6 @@
 
 namespace {
 
-// Forgets the handler names of a component when it is freed, so that a new
-// object at the same address does not inherit them. It lives as long as the
-// process (components may be freed during exit).
-class HandlerNameWatcher : public TComponent {
-public:
-  HandlerNameWatcher() : TComponent(nullptr) {}
-
-protected:
-  void Notification(TComponent* component, TOperation operation) override {
-    if (operation == opRemove && component != nullptr) ForgetEventHandlerNames(component);
-    TComponent::Notification(component, operation);
-  }
-};
-
-HandlerNameWatcher& Watcher() {
-  static HandlerNameWatcher* w = new HandlerNameWatcher;
-  return *w;
-}
-
 class Loader {
 public:
   Loader(const std::string& file, const ReadFormOptions& options) : file_(file), opt_(options) {}
@@ -172,8 +153,8 @@ private:
 
 void SetComponentHandlerName(TComponent* component, const std::string& event, const std::string& handler) {
   if (component == nullptr) return;
+  // TComponent forgets its handler names when it is freed.
   SetEventHandlerName(component, event, handler);
-  if (!handler.empty()) component->FreeNotification(&Watcher());
 }
 
 TComponent* ReadForm(std::string_view text, const std::string& fileName, const ReadFormOptions& options) {

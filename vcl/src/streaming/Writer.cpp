@@ -1,6 +1,9 @@
 // The form writer: a root component and what it owns turned into a tree of
 // form objects, then into text.
 
+#include <unordered_map>
+#include <vector>
+
 #include "vcl/Streaming.h"
 
 namespace {
@@ -49,7 +52,10 @@ TComponent* Container(TComponent* component, TComponent* root) {
   return nullptr;
 }
 
-FormObject Node(TComponent* c, TComponent* root, int depth) {
+// The components written inside each container, in the order the root owns them.
+using ChildLists = std::unordered_map<const TComponent*, std::vector<TComponent*>>;
+
+FormObject Node(TComponent* c, const ChildLists& children, int depth) {
   if (depth > kMaxFormDepth)
     throw EPropertyError("controls nested deeper than " + std::to_string(kMaxFormDepth) + " cannot be written");
   const ClassInfo* cls = ClassInfoOf(c);
@@ -59,9 +65,10 @@ FormObject Node(TComponent* c, TComponent* root, int depth) {
   node.name = c->Name();
   node.className = cls->Name();
   WriteProperties(node.properties, c, *cls, "", c, 0);
-  for (int i = 0; i < root->ComponentCount(); ++i) {
-    TComponent* k = root->Components(i);
-    if (Container(k, root) == c) node.children.push_back(Node(k, root, depth + 1));
+  auto it = children.find(c);
+  if (it != children.end()) {
+    node.children.reserve(it->second.size());
+    for (TComponent* k : it->second) node.children.push_back(Node(k, children, depth + 1));
   }
   return node;
 }
@@ -71,5 +78,10 @@ FormObject Node(TComponent* c, TComponent* root, int depth) {
 std::string WriteForm(TComponent* root) {
   if (root == nullptr) throw EPropertyError("no component to write");
   RegisterPlatformClasses();
-  return WriteFormText(Node(root, root, 1));
+  ChildLists children;
+  for (int i = 0; i < root->ComponentCount(); ++i) {
+    TComponent* k = root->Components(i);
+    if (TComponent* container = Container(k, root)) children[container].push_back(k);
+  }
+  return WriteFormText(Node(root, children, 1));
 }
