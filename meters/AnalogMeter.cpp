@@ -118,8 +118,8 @@ void TAnalogMeter::SetCaption(const std::string& value) {
       const long double dx = (px - FLayout.centerX) / a, dy = (py - FLayout.centerY) / b;
       return dx * dx + dy * dy <= 1.0L;
     };
-    const bool contained = inside(x, y) && inside(x + oldWidth, y) && inside(x, y + oldHeight) &&
-                           inside(x + oldWidth, y + oldHeight);
+    const bool contained =
+        inside(x, y) && inside(x + oldWidth, y) && inside(x, y + oldHeight) && inside(x + oldWidth, y + oldHeight);
     full = !contained && newWidth < oldWidth;
   }
   FCaption = trimmed;
@@ -321,8 +321,8 @@ void TAnalogMeter::OptimizeSizes() {
 // ---------------------------------------------------------------- messages
 
 void TAnalogMeter::ResizeBitmaps() {
-  for (TBitmap* b : {FFaceBitmap.get(), FBackGround.get(), FMaskBitmap.get(), FInvMaskBitmap.get(),
-                     FCompositeBitmap.get()}) {
+  for (TBitmap* b :
+       {FFaceBitmap.get(), FBackGround.get(), FMaskBitmap.get(), FInvMaskBitmap.get(), FCompositeBitmap.get()}) {
     b->SetWidth(Width());
     b->SetHeight(Height());
   }
@@ -479,8 +479,7 @@ void TAnalogMeter::ClearInnerFace() {
   TCanvas* face = FFaceBitmap->Canvas();
   face->Pen()->SetWidth(2);
   face->Pen()->SetColor(LineColor());
-  if (FShowZones)
-    face->Arc(CX - inner.X, CY - inner.Y, CX + inner.X, CY + inner.Y, CX - sx, CY + sy, CX + sx, CY + sy);
+  if (FShowZones) face->Arc(CX - inner.X, CY - inner.Y, CX + inner.X, CY + inner.Y, CX - sx, CY + sy, CX + sx, CY + sy);
   face->Pen()->SetColor(FColor);
   face->Brush()->SetColor(FColor);
   face->Ellipse(CX - inner.X + 2, CY - inner.Y + 2, CX + inner.X - 2, CY + inner.Y - 2);
@@ -549,8 +548,7 @@ void TAnalogMeter::DrawCaption() {
   TCanvas* face = FFaceBitmap->Canvas();
   const int hw = face->TextWidth(FCaption) / 2;
   const int hh = face->TextHeight(FCaption) / 2;
-  const int y =
-      analogmeter::CaptionTop(FCaptionPosition, FLayout, Width(), Height(), FLineHeight, FCaptionVertAdj, hh);
+  const int y = analogmeter::CaptionTop(FCaptionPosition, FLayout, Width(), Height(), FLineHeight, FCaptionVertAdj, hh);
   const int x = FLayout.centerX - hw;
   face->Brush()->SetColor(FColor);
   face->TextOut(x, y, FCaption);

@@ -151,8 +151,8 @@ TPoint LabelOrigin(float u, TPoint anchor, int32_t w, int32_t h) {
   return anchor;  // not a number
 }
 
-int32_t CaptionTop(TCaptionPos pos, const Layout& l, int32_t width, int32_t height, int32_t lineHeight,
-                   int32_t vertAdj, int32_t hh) {
+int32_t CaptionTop(TCaptionPos pos, const Layout& l, int32_t width, int32_t height, int32_t lineHeight, int32_t vertAdj,
+                   int32_t hh) {
   const int32_t m = CaptionMargin(width, height);
   if (pos == cpBottom)
     return ((m + l.centerY) + (height - lineHeight - 2 - (l.outer.Y - l.inner.Y))) / 2 + vertAdj - hh;

@@ -115,8 +115,8 @@ std::string ReadoutText(float v, uint8_t precision, uint8_t digits);
 TPoint LabelOrigin(float u, TPoint anchor, int32_t w, int32_t h);
 
 // The top of the caption text (hh = half its height).
-int32_t CaptionTop(TCaptionPos pos, const Layout& l, int32_t width, int32_t height, int32_t lineHeight,
-                   int32_t vertAdj, int32_t hh);
+int32_t CaptionTop(TCaptionPos pos, const Layout& l, int32_t width, int32_t height, int32_t lineHeight, int32_t vertAdj,
+                   int32_t hh);
 // The top of the readout text.
 inline int32_t ReadoutTop(const Layout& l, int32_t height, int32_t lineHeight, int32_t vertAdj) {
   return height - l.margin - lineHeight + vertAdj - 1;
