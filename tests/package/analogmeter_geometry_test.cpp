@@ -4,8 +4,6 @@
 // placement by sector, the caption and readout positions and the zones as
 // percentages.
 
-#include "meters/AnalogMeterGeometry.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "meters/AnalogMeterGeometry.h"
 #include "rtl/SysUtils.h"
 
 namespace {
@@ -42,11 +41,11 @@ TEST(AnalogMeterAngles, LinearAndLogarithmicTables) {
     float angle;
   };
   const Case cases[] = {
-      {Linear(0, 100), false, 0, 45},       {Linear(0, 100), false, 50, 180},    {Linear(0, 100), false, 100, 315},
-      {Linear(0, 100), false, 10, 72},      {Linear(-50, 50), false, 0, 180},    {Linear(0, 100, 360), false, 25, 90},
-      {Linear(0, 100, 90), false, 50, 180}, {Linear(1, 1000), true, 1, 45},      {Linear(1, 1000), true, 10, 135},
-      {Linear(1, 1000), true, 100, 225},    {Linear(1, 1000), true, 1000, 315},  {Linear(1, 100), true, 10, 180},
-      {Linear(5, 5), false, 5, 0},          {Linear(5, 5), true, 5, 0},          {Linear(2, 2), false, 7, 0},
+      {Linear(0, 100), false, 0, 45},       {Linear(0, 100), false, 50, 180},   {Linear(0, 100), false, 100, 315},
+      {Linear(0, 100), false, 10, 72},      {Linear(-50, 50), false, 0, 180},   {Linear(0, 100, 360), false, 25, 90},
+      {Linear(0, 100, 90), false, 50, 180}, {Linear(1, 1000), true, 1, 45},     {Linear(1, 1000), true, 10, 135},
+      {Linear(1, 1000), true, 100, 225},    {Linear(1, 1000), true, 1000, 315}, {Linear(1, 100), true, 10, 180},
+      {Linear(5, 5), false, 5, 0},          {Linear(5, 5), true, 5, 0},         {Linear(2, 2), false, 7, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.scale.min << " .. " << c.scale.max << " log " << c.log << " v " << c.v);
@@ -226,10 +225,18 @@ TEST(AnalogMeterTexts, NormalAndAbbreviatedLabels) {
     const char* abbreviated;
   };
   const Case cases[] = {
-      {1500, 1, "1500.0", "1k5"},     {999, 1, "999.0", "999.0"},        {2000000, 1, "2000000.0", "2M0"},
-      {-2000, 1, "-2000.0", "-2000.0"}, {2000, 0, "2000", "2"},          {2000000, 0, "2000000", "2"},
-      {1000, 2, "1000.00", "1k00"},   {999999, 1, "999999.0", "1000k0"}, {0, 1, "0.0", "0.0"},
-      {33.333336f, 1, "33.3", "33.3"}, {12500, 2, "12500.00", "12k50"},  {-2000000, 1, "-2000000.0", "-2000000.0"},
+      {1500, 1, "1500.0", "1k5"},
+      {999, 1, "999.0", "999.0"},
+      {2000000, 1, "2000000.0", "2M0"},
+      {-2000, 1, "-2000.0", "-2000.0"},
+      {2000, 0, "2000", "2"},
+      {2000000, 0, "2000000", "2"},
+      {1000, 2, "1000.00", "1k00"},
+      {999999, 1, "999999.0", "1000k0"},
+      {0, 1, "0.0", "0.0"},
+      {33.333336f, 1, "33.3", "33.3"},
+      {12500, 2, "12500.00", "12k50"},
+      {-2000000, 1, "-2000000.0", "-2000000.0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.v);
@@ -274,16 +281,16 @@ TEST(AnalogMeterLabels, AnchorSlidesAlongTheBoxBySector) {
     TPoint origin;
   };
   const Case cases[] = {
-      {0, {90, 90}},    // middle of the bottom edge
-      {45, {100, 90}},  // bottom left corner
-      {90, {100, 95}},  // middle of the left edge
+      {0, {90, 90}},      // middle of the bottom edge
+      {45, {100, 90}},    // bottom left corner
+      {90, {100, 95}},    // middle of the left edge
       {135, {100, 100}},  // top left corner
       {180, {90, 100}},   // middle of the top edge
       {225, {80, 100}},   // top right corner
       {270, {80, 95}},    // middle of the right edge
       {315, {80, 90}},    // bottom right corner
       {360, {90, 90}},    // back to the middle of the bottom edge
-      {22.5f, {95, 90}},  {112.5f, {100, 98}}, {202.5f, {85, 100}}, {292.5f, {80, 93}},
+      {22.5f, {95, 90}}, {112.5f, {100, 98}}, {202.5f, {85, 100}}, {292.5f, {80, 93}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.u);
@@ -314,7 +321,7 @@ TEST(AnalogMeterZones, PercentagesBothWays) {
     float zone, min, max;
     uint8_t percent;
   };
-  const Case cases[] = {{10, 0, 100, 10}, {90, 0, 100, 90}, {28, 20, 100, 10}, {92, 20, 100, 90}, {5, 5, 5, 0},
+  const Case cases[] = {{10, 0, 100, 10}, {90, 0, 100, 90},   {28, 20, 100, 10},    {92, 20, 100, 90},  {5, 5, 5, 0},
                         {0.5f, 0, 1, 50}, {100, 0, 100, 100}, {-50, -100, 100, 25}, {12.5f, 0, 100, 12}};
   for (const Case& c : cases) EXPECT_EQ(ZonePercent(c.zone, c.min, c.max), c.percent) << c.zone;
   EXPECT_EQ(ZoneValueAt(20, 100, 10), 28.0f);
