@@ -404,7 +404,8 @@ void TAnalogMeter::Paint() {
 // ---------------------------------------------------------------- drawing steps
 
 TPoint TAnalogMeter::PointOn(TPoint axes, float t) const {
-  return TPoint(FLayout.centerX + analogmeter::EllipseX(axes, t), FLayout.centerY + analogmeter::EllipseY(axes, t));
+  const TPoint d = analogmeter::EllipseOffset(axes, t);
+  return TPoint(FLayout.centerX + d.X, FLayout.centerY + d.Y);
 }
 
 TColor TAnalogMeter::LineColor() const { return FColor == clBtnShadow ? cl3DLight : clBtnShadow; }
@@ -432,9 +433,10 @@ void TAnalogMeter::DrawZones() {
   const TPoint outer = FLayout.outer, inner = FLayout.inner;
   const float A = ValueAngleOf(FLowZoneValue);
   const float B = ValueAngleOf(FHighZoneValue);
-  const int sx = analogmeter::EllipseX(outer, FStartAngle), sy = analogmeter::EllipseY(outer, FStartAngle);
-  const int lx = analogmeter::EllipseX(outer, A), ly = analogmeter::EllipseY(outer, A);
-  const int hx = analogmeter::EllipseX(outer, B), hy = analogmeter::EllipseY(outer, B);
+  const TPoint so = analogmeter::EllipseOffset(outer, FStartAngle);
+  const TPoint lo = analogmeter::EllipseOffset(outer, A);
+  const TPoint ho = analogmeter::EllipseOffset(outer, B);
+  const int sx = so.X, sy = so.Y, lx = lo.X, ly = lo.Y, hx = ho.X, hy = ho.Y;
   const int x1 = CX - outer.X, y1 = CY - outer.Y, x2 = CX + outer.X, y2 = CY + outer.Y;
   const bool low = FLowZoneValue > FMin, ok = FHighZoneValue > FLowZoneValue, high = FHighZoneValue < FMax;
 
@@ -474,8 +476,8 @@ void TAnalogMeter::DrawZones() {
 void TAnalogMeter::ClearInnerFace() {
   const int CX = FLayout.centerX, CY = FLayout.centerY;
   const TPoint inner = FLayout.inner;
-  const int sx = analogmeter::EllipseX(FLayout.outer, FStartAngle);
-  const int sy = analogmeter::EllipseY(FLayout.outer, FStartAngle);
+  const TPoint so = analogmeter::EllipseOffset(FLayout.outer, FStartAngle);
+  const int sx = so.X, sy = so.Y;
   TCanvas* face = FFaceBitmap->Canvas();
   face->Pen()->SetWidth(2);
   face->Pen()->SetColor(LineColor());
@@ -492,17 +494,61 @@ void TAnalogMeter::ClearInnerFace() {
   }
 }
 
-void TAnalogMeter::DrawTicks() {
+bool TAnalogMeter::TickKey::operator==(const TickKey& o) const {
+  return layout.margin == o.layout.margin && layout.centerX == o.layout.centerX && layout.centerY == o.layout.centerY &&
+         layout.outer == o.layout.outer && layout.inner == o.layout.inner && width == o.width && height == o.height &&
+         min == o.min && max == o.max && startAngle == o.startAngle && angularRange == o.angularRange &&
+         count == o.count && precision == o.precision && digits == o.digits && log == o.log && abbr == o.abbr &&
+         texts == o.texts && separator == o.separator;
+}
+
+const std::vector<TAnalogMeter::TickMark>& TAnalogMeter::TickMarks(bool withTexts) {
+  TickKey key;
+  key.layout = FLayout;
+  key.width = Width();
+  key.height = Height();
+  key.min = FMin;
+  key.max = FMax;
+  key.startAngle = FStartAngle;
+  key.angularRange = FAngularRange;
+  key.count = FTickCount;
+  key.precision = FTickPrecision;
+  key.digits = FTickDigits;
+  key.log = FLogScale;
+  key.abbr = FTickValAbbr;
+  key.texts = withTexts || (FTickMarksValid && FTickKey.texts);
+  key.separator = DecimalSeparator;
+  TCanvas* face = FFaceBitmap->Canvas();
+  if (FTickMarksValid && key == FTickKey && (!key.texts || FTickFont.SameAs(*face->Font()))) return FTickMarks;
+
   const int t = analogmeter::TickOffset(Width(), Height());
   const TPoint inner = FLayout.inner;
   const TPoint label(inner.X - t, inner.Y - t);
   const analogmeter::Scale scale = ScaleOf();
+  FTickMarks.assign(FTickCount, TickMark{});
+  for (int i = 0; i < FTickCount; ++i) {
+    TickMark& mark = FTickMarks[i];
+    mark.u = analogmeter::AngleOf(scale, analogmeter::TickValue(scale, i, FTickCount));
+    mark.inner = PointOn(inner, mark.u);
+    mark.label = PointOn(label, mark.u);
+    if (key.texts) {
+      mark.text = TickText(analogmeter::TickLabelValue(scale, FLogScale, i, FTickCount));
+      mark.w = face->TextWidth(mark.text);
+      mark.h = face->TextHeight(mark.text);
+    }
+  }
+  FTickKey = key;
+  FTickFont.Assign(*face->Font());
+  FTickMarksValid = true;
+  return FTickMarks;
+}
+
+void TAnalogMeter::DrawTicks() {
+  const std::vector<TickMark>& marks = TickMarks(false);
   auto lines = [&](TCanvas* c) {
-    for (int i = 0; i < FTickCount; ++i) {
-      const float u = analogmeter::AngleOf(scale, analogmeter::TickValue(scale, i, FTickCount));
-      const TPoint a = PointOn(inner, u), b = PointOn(label, u);
-      c->MoveTo(a.X, a.Y);
-      c->LineTo(b.X, b.Y);
+    for (const TickMark& mark : marks) {
+      c->MoveTo(mark.inner.X, mark.inner.Y);
+      c->LineTo(mark.label.X, mark.label.Y);
     }
   };
   TCanvas* face = FFaceBitmap->Canvas();
@@ -518,29 +564,27 @@ void TAnalogMeter::DrawTicks() {
 }
 
 void TAnalogMeter::DrawTicksScale() {
-  const int t = analogmeter::TickOffset(Width(), Height());
-  const TPoint label(FLayout.inner.X - t, FLayout.inner.Y - t);
-  const analogmeter::Scale scale = ScaleOf();
-  auto texts = [&](TCanvas* c) {
-    for (int i = 0; i < FTickCount; ++i) {
-      const std::string text = TickText(analogmeter::TickLabelValue(scale, FLogScale, i, FTickCount));
-      const float u = analogmeter::AngleOf(scale, analogmeter::TickValue(scale, i, FTickCount));
-      const int w = c->TextWidth(text), h = c->TextHeight(text);
-      const TPoint at = analogmeter::LabelOrigin(u, PointOn(label, u), w, h);
-      c->TextOut(at.X, at.Y, text);
-    }
-  };
+  const std::vector<TickMark>& marks = TickMarks(true);
   TCanvas* face = FFaceBitmap->Canvas();
   const TColor saved = face->Font()->Color();
   face->Font()->SetColor(FTickColor);
   face->Brush()->SetStyle(bsClear);
-  texts(face);
+  for (const TickMark& mark : marks) {
+    const TPoint at = analogmeter::LabelOrigin(mark.u, mark.label, mark.w, mark.h);
+    face->TextOut(at.X, at.Y, mark.text);
+  }
   face->Font()->SetColor(saved);
   if (Masking()) {
+    // Measured on the mask canvas: its font is a copy of every font assigned
+    // to Font, but not of changes made to the face font in place.
     TCanvas* mask = FMaskBitmap->Canvas();
     mask->Font()->SetColor(clWhite);
     mask->Brush()->SetStyle(bsClear);
-    texts(mask);
+    for (const TickMark& mark : marks) {
+      const TPoint at =
+          analogmeter::LabelOrigin(mark.u, mark.label, mask->TextWidth(mark.text), mask->TextHeight(mark.text));
+      mask->TextOut(at.X, at.Y, mark.text);
+    }
   }
 }
 

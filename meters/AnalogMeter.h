@@ -265,6 +265,33 @@ private:
   bool FEnableZoneEvents = true;
   TColor FColor = clBtnFace;
 
+  // The ticks and their labels as the face last drew them: the points, the
+  // texts and the texts' sizes on the face canvas. They depend only on the
+  // layout, the range, the tick settings, the face font and the decimal
+  // separator, so a new Value draws them from here without computing them
+  // again.
+  struct TickMark {
+    float u = 0;  // the tick's angle
+    TPoint inner, label;
+    std::string text;
+    int w = 0, h = 0;
+  };
+  struct TickKey {
+    analogmeter::Layout layout;
+    int32_t width = 0, height = 0;
+    float min = 0, max = 0, startAngle = 0;
+    int32_t angularRange = 0;
+    uint8_t count = 0, precision = 0, digits = 0;
+    bool log = false, abbr = false, texts = false;
+    char separator = 0;
+    bool operator==(const TickKey& o) const;
+  };
+  const std::vector<TickMark>& TickMarks(bool withTexts);
+  std::vector<TickMark> FTickMarks;
+  TickKey FTickKey;
+  bool FTickMarksValid = false;
+  TFont FTickFont;  // the face font the texts were measured in
+
   float FStartAngle = 45.0f;
   analogmeter::Layout FLayout;  // FMargin, FCenterX, FCenterY, FOuterAxes, FInnerAxes
   int32_t FLineHeight = 8;

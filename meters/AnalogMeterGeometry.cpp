@@ -3,6 +3,7 @@
 #include "meters/AnalogMeterGeometry.h"
 
 #include <cmath>
+#include <limits>
 
 #include "rtl/SysUtils.h"
 
@@ -15,6 +16,36 @@ using Ext = long double;
 constexpr Ext kPi = 3.141592653589793238462643383279502884L;
 
 Ext Radians(Ext degrees) { return degrees * kPi / 180.0L; }
+
+// Sine and cosine of an angle in degrees. The angle is first brought to
+// r = t − 90·k with |r| ≤ 45 (exact for every float t), so that the library
+// works on an argument of at most π/4 and needs no reduction of its own;
+// the quadrant k then swaps and negates the results.
+void SinCosDegrees(Ext t, Ext& s, Ext& c) {
+  if (!std::isfinite(t)) {
+    s = c = std::numeric_limits<Ext>::quiet_NaN();
+    return;
+  }
+  const Ext k = std::nearbyint(t / 90.0L);
+  const Ext r = t - 90.0L * k;
+  const Ext x = Radians(r);
+  const Ext sr = std::sin(x), cr = std::cos(x);
+  switch (static_cast<int>(std::fmod(k, 4.0L) + 4.0L) % 4) {
+    case 0: s = sr, c = cr; break;
+    case 1: s = cr, c = -sr; break;
+    case 2: s = -sr, c = -cr; break;
+    default: s = -cr, c = sr; break;
+  }
+}
+
+// The distance to the ellipse from the sine and cosine of the direction.
+float RadiusFrom(TPoint P, Ext sinT, Ext cosT) {
+  if (P.X <= 0 || P.Y <= 0) return 0.0f;
+  const Ext s = static_cast<float>(sinT);
+  const Ext c = static_cast<float>(cosT);
+  const Ext x = P.X, y = P.Y;
+  return static_cast<float>(x * y / std::sqrt(y * y * s * s + x * x * c * c));
+}
 
 // Sets the process-wide decimal separator for one conversion and puts the
 // previous one back when it goes out of scope.
@@ -55,26 +86,27 @@ float LogAngleOf(const Scale& s, float v) {
 float ValueAngle(const Scale& s, bool logScale, float v) { return logScale ? LogAngleOf(s, v) : AngleOf(s, v); }
 
 float EllipseRadius(TPoint P, float t) {
-  if (P.X <= 0 || P.Y <= 0) return 0.0f;
-  const Ext s = static_cast<float>(std::sin(Radians(t)));
-  const Ext c = static_cast<float>(std::cos(Radians(t)));
-  const Ext x = P.X, y = P.Y;
-  return static_cast<float>(x * y / std::sqrt(y * y * s * s + x * x * c * c));
+  Ext s, c;
+  SinCosDegrees(t, s, c);
+  return RadiusFrom(P, s, c);
 }
 
-int32_t EllipseX(TPoint P, float t) {
-  return static_cast<int32_t>(Round(-std::sin(Radians(t)) * static_cast<Ext>(EllipseRadius(P, t))));
+TPoint EllipseOffset(TPoint P, float t) {
+  Ext s, c;
+  SinCosDegrees(t, s, c);
+  const Ext r = RadiusFrom(P, s, c);
+  return TPoint(static_cast<int32_t>(Round(-s * r)), static_cast<int32_t>(Round(c * r)));
 }
 
-int32_t EllipseY(TPoint P, float t) {
-  return static_cast<int32_t>(Round(std::cos(Radians(t)) * static_cast<Ext>(EllipseRadius(P, t))));
-}
+int32_t EllipseX(TPoint P, float t) { return EllipseOffset(P, t).X; }
+int32_t EllipseY(TPoint P, float t) { return EllipseOffset(P, t).Y; }
 
 int32_t FitSemiAxis(int32_t a, int32_t b, float t) {
   if (t >= 90.0f) return a;
-  const Ext sinT = std::sin(Radians(t));
+  Ext sinT, cosT;
+  SinCosDegrees(t, sinT, cosT);
   const Ext s = static_cast<float>(sinT * sinT);
-  const Ext c = static_cast<float>(static_cast<Ext>(b) * std::cos(Radians(t)) / 2.0L);
+  const Ext c = static_cast<float>(static_cast<Ext>(b) * cosT / 2.0L);
   const Ext c2 = static_cast<float>(c * c);
   int32_t e = a / 2;
   auto height = [&](int32_t semi) {

@@ -67,6 +67,8 @@ float EllipseRadius(TPoint P, float t);
 // Round(−sin t × EllipseRadius) and Round(cos t × EllipseRadius).
 int32_t EllipseX(TPoint P, float t);
 int32_t EllipseY(TPoint P, float t);
+// Both offsets at once: (EllipseX(P, t), EllipseY(P, t)).
+TPoint EllipseOffset(TPoint P, float t);
 // The vertical semi-axis of the tallest dial that fits into height a when
 // its horizontal semi-axis is b / 2 and its scale ends at angle t (a for
 // t ≥ 90). The search starts at a div 2 and stops at a at the latest.
