@@ -163,9 +163,7 @@ TEST_F(Meter, AngularRangeClampsAndLaysOutAgain) {
     m->SetAngularRange(c.given);
     EXPECT_EQ(m->AngularRange(), c.stored) << c.given;
     EXPECT_EQ(m->StartAngle(), c.start) << c.given;
-    EXPECT_EQ(m->Geometry().outer.Y,
-              analogmeter::FitSemiAxis(117 - 10 - 8 - 2, 121 - 10, c.start))
-        << c.given;
+    EXPECT_EQ(m->Geometry().outer.Y, analogmeter::FitSemiAxis(117 - 10 - 8 - 2, 121 - 10, c.start)) << c.given;
   }
   // 360 degrees: Min and Max both lie straight down.
   m->SetAngularRange(360);
@@ -240,14 +238,14 @@ TEST_F(Meter, ValueCrossingsRaiseOneZoneEventInOrder) {
       {95, 50, true, true, {"change", "fallHigh"}},
       {50, 5, true, true, {"change", "fallLow"}},
       {5, 50, true, true, {"change", "riseLow"}},
-      {9, 10, true, true, {"change", "riseLow"}},      // reaching the threshold counts as rising
+      {9, 10, true, true, {"change", "riseLow"}},  // reaching the threshold counts as rising
       {10, 9, true, true, {"change", "fallLow"}},
       {89, 90, true, true, {"change", "riseHigh"}},
       {90, 89, true, true, {"change", "fallHigh"}},
-      {20, 80, true, true, {"change"}},                // inside the OK zone
+      {20, 80, true, true, {"change"}},  // inside the OK zone
       {95, 99, true, true, {"change"}},
-      {5, 95, true, true, {"change", "riseHigh"}},     // across both: the outer threshold
-      {5, 95, false, true, {"change", "riseLow"}},     // the inner one without its handler
+      {5, 95, true, true, {"change", "riseHigh"}},  // across both: the outer threshold
+      {5, 95, false, true, {"change", "riseLow"}},  // the inner one without its handler
       {95, 5, true, true, {"change", "fallLow"}},
       {95, 5, true, false, {"change", "fallHigh"}},
       {5, 100, false, false, {"change", "riseLow"}},
@@ -555,7 +553,7 @@ TEST_F(Meter, KnobColourByZone) {
     TColor knob;
   };
   const Case cases[] = {
-      {10, 90, 5, clYellow}, {10, 90, 10, clYellow}, {10, 90, 50, cl3DLight}, {10, 90, 90, clRed},
+      {10, 90, 5, clYellow}, {10, 90, 10, clYellow}, {10, 90, 50, cl3DLight},   {10, 90, 90, clRed},
       {10, 90, 100, clRed},  {0, 90, 0, cl3DLight},  {10, 100, 100, cl3DLight}, {0, 100, 50, cl3DLight},
   };
   for (const Case& c : cases) {
@@ -671,10 +669,10 @@ TEST_F(Meter, BackgroundShowsThroughTheMask) {
   f.Paint();
   const analogmeter::Layout l = m->Geometry();
   auto screen = [&](int x, int y) { return f.Pixel(10 + x, 10 + y); };
-  EXPECT_EQ(screen(3, 3), clNavy);                                   // outside the dial
-  EXPECT_EQ(screen(l.centerX - 20, l.centerY - 8), clNavy);          // inside the inner ellipse
-  EXPECT_EQ(screen(110, 5), Resolved(clBtnFace));                    // beyond the picture: Color
-  EXPECT_EQ(screen(0, 30), Resolved(clBtnShadow));                   // the frame is drawn over it
+  EXPECT_EQ(screen(3, 3), clNavy);                           // outside the dial
+  EXPECT_EQ(screen(l.centerX - 20, l.centerY - 8), clNavy);  // inside the inner ellipse
+  EXPECT_EQ(screen(110, 5), Resolved(clBtnFace));            // beyond the picture: Color
+  EXPECT_EQ(screen(0, 30), Resolved(clBtnShadow));           // the frame is drawn over it
   // A pixel of the opaque yellow wedge (lower left of the band).
   const float a = m->AngleOf(5);
   const TPoint band((l.outer.X + l.inner.X) / 2, (l.outer.Y + l.inner.Y) / 2);
@@ -737,21 +735,22 @@ TEST(AnalogMeterSurface, AMeterAtItsInitialSizeDrawsItsDialAtTheFirstPaint) {
   f.Paint();
   EXPECT_EQ(m->Geometry().centerX, 60);
   EXPECT_EQ(f.Pixel(20 + 60, 20 + 62), Resolved(clYellow));  // the knob: Value 0 is in the low zone
-  EXPECT_EQ(f.Pixel(20, 40), Resolved(clBtnShadow));           // the frame
+  EXPECT_EQ(f.Pixel(20, 40), Resolved(clBtnShadow));         // the frame
 }
 
 TEST(AnalogMeterSurface, LoadedFromAFormAtItsInitialValues) {
-  std::unique_ptr<TComponent> root(ReadForm("object F: TForm\n"
-                                            "  Width = 200\n"
-                                            "  Height = 200\n"
-                                            "  object M: TAnalogMeter\n"
-                                            "    Left = 20\n"
-                                            "    Top = 20\n"
-                                            "    Width = 121\n"
-                                            "    Height = 117\n"
-                                            "  end\n"
-                                            "end\n",
-                                            "m.dfm"));
+  std::unique_ptr<TComponent> root(
+      ReadForm("object F: TForm\n"
+               "  Width = 200\n"
+               "  Height = 200\n"
+               "  object M: TAnalogMeter\n"
+               "    Left = 20\n"
+               "    Top = 20\n"
+               "    Width = 121\n"
+               "    Height = 117\n"
+               "  end\n"
+               "end\n",
+               "m.dfm"));
   auto* form = dynamic_cast<TForm*>(root.get());
   ASSERT_NE(form, nullptr);
   auto* m = dynamic_cast<TAnalogMeter*>(form->FindComponent("M"));
@@ -818,24 +817,59 @@ TEST(AnalogMeterStreaming, PublishedPropertiesInDeclarationOrder) {
   const ClassInfo& info = GetClassInfo<TAnalogMeter>();
   std::vector<std::string> own;
   for (const PropInfo& p : info.Properties()) own.push_back(p.Name());
-  const std::vector<std::string> expected = {
-      "BackGround",     "ShowBackground",  "BackGroundTop",    "BackGroundLeft",  "Caption",
-      "CaptionPosition", "CaptionVertAdj", "ValueVertAdj",     "Min",             "Max",
-      "Value",          "TickPrecision",   "TickDigits",       "LogScale",        "TickValAbbr",
-      "ValuePrecision", "ValueDigits",     "AngularRange",     "TickCount",       "LowZone",
-      "HighZone",       "HighZoneColor",   "LowZoneColor",     "OKZoneColor",     "TransparentZones",
-      "LowZoneValue",   "HighZoneValue",   "KnobSize",         "NeedleWidth",     "TickColor",
-      "ShowTicks",      "ShowTicksScale",  "ShowZones",        "ShowFrame",       "ShowValue",
-      "onResize",       "onChange",        "EnableZoneEvents", "onRiseAboveHigh", "onFallBelowHigh",
-      "onRiseAboveLow", "onFallBelowLow",  "Align",            "Color",           "Font"};
+  const std::vector<std::string> expected = {"BackGround",
+                                             "ShowBackground",
+                                             "BackGroundTop",
+                                             "BackGroundLeft",
+                                             "Caption",
+                                             "CaptionPosition",
+                                             "CaptionVertAdj",
+                                             "ValueVertAdj",
+                                             "Min",
+                                             "Max",
+                                             "Value",
+                                             "TickPrecision",
+                                             "TickDigits",
+                                             "LogScale",
+                                             "TickValAbbr",
+                                             "ValuePrecision",
+                                             "ValueDigits",
+                                             "AngularRange",
+                                             "TickCount",
+                                             "LowZone",
+                                             "HighZone",
+                                             "HighZoneColor",
+                                             "LowZoneColor",
+                                             "OKZoneColor",
+                                             "TransparentZones",
+                                             "LowZoneValue",
+                                             "HighZoneValue",
+                                             "KnobSize",
+                                             "NeedleWidth",
+                                             "TickColor",
+                                             "ShowTicks",
+                                             "ShowTicksScale",
+                                             "ShowZones",
+                                             "ShowFrame",
+                                             "ShowValue",
+                                             "onResize",
+                                             "onChange",
+                                             "EnableZoneEvents",
+                                             "onRiseAboveHigh",
+                                             "onFallBelowHigh",
+                                             "onRiseAboveLow",
+                                             "onFallBelowLow",
+                                             "Align",
+                                             "Color",
+                                             "Font"};
   ASSERT_GE(own.size(), expected.size());
   // The class's own list, after what TCustomControl publishes.
   const size_t start = std::find(own.begin(), own.end(), "BackGround") - own.begin();
   ASSERT_LT(start, own.size());
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(own[start + i], expected[i]) << i;
-  for (const char* always : {"BackGround", "ShowBackground", "BackGroundTop", "BackGroundLeft", "Caption", "Min", "Max",
-                             "Value", "TransparentZones", "LowZoneValue", "HighZoneValue", "KnobSize", "NeedleWidth",
-                             "Color", "Font"})
+  for (const char* always :
+       {"BackGround", "ShowBackground", "BackGroundTop", "BackGroundLeft", "Caption", "Min", "Max", "Value",
+        "TransparentZones", "LowZoneValue", "HighZoneValue", "KnobSize", "NeedleWidth", "Color", "Font"})
     EXPECT_FALSE(info.FindProperty(always)->HasDefault()) << always;
   for (const char* withDefault : {"CaptionPosition", "TickCount", "LowZone", "HighZone", "OKZoneColor",
                                   "EnableZoneEvents", "ShowTicks", "AngularRange"})

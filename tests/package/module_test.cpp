@@ -88,7 +88,8 @@ TEST(PackageModule, RegisterProceduresFillThePaletteInUnitOrder) {
   EXPECT_EQ(pages[0].name, "RAVEK");
   std::vector<std::string> names;
   for (const ClassInfo* c : pages[0].classes) names.push_back(c->Name());
-  EXPECT_EQ(names, (std::vector<std::string>{"TThreadedTimer", "TWFall", "VexHScale", "VexVScale", "TSMeter"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"TThreadedTimer", "TWFall", "VexHScale", "VexVScale", "TAnalogMeter",
+                                             "TSMeter"}));
   ClearPalette();
 }
 
