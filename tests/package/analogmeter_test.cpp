@@ -154,6 +154,17 @@ TEST_F(Meter, ResizeKeepsTheSmallestSizeAndRaisesOnResize) {
   EXPECT_EQ(m->Geometry().centerX, 100);
 }
 
+TEST(AnalogMeterLife, ASizeTooLargeForTheBitmapsPassesThePlatformErrorOn) {
+  TAnalogMeter m(nullptr);
+  EXPECT_ANY_THROW(m.SetBounds(0, 0, 1 << 20, 1 << 20));
+  // The layout was computed without overflow, and a usable size works again.
+  EXPECT_EQ(m.Geometry().margin, ((1 << 20) + (1 << 20)) / 40);
+  m.SetBounds(0, 0, 200, 150);
+  EXPECT_EQ(m.FaceBitmap()->Width(), 200);
+  m.SetValue(95);
+  EXPECT_EQ(m.FaceBitmap()->GetPixelColor(m.Geometry().centerX, m.Geometry().centerY), Resolved(clRed));
+}
+
 TEST_F(Meter, AngularRangeClampsAndLaysOutAgain) {
   struct Case {
     int32_t given, stored;
@@ -622,6 +633,39 @@ TEST_F(Meter, TickCountBelowTwoDrawsNoTicks) {
     m->SetTickCount(n);
     EXPECT_EQ(ticks(m), 0) << int(n);
   }
+}
+
+TEST_F(Meter, LabelsHangOnTheCentresSideOfTheirAnchors) {
+  auto* a = Place(240, 230);
+  a->SetShowTicks(false);  // the labels alone in the tick colour
+  a->SetTickColor(clBlue);
+  a->SetShowTicksScale(true);
+  a->SetTickCount(3);
+  a->SetValue(25);  // the needle points away from the three labels
+  const analogmeter::Layout l = a->Geometry();
+  const int t = analogmeter::TickOffset(240, 230);
+  const TPoint T(l.inner.X - t, l.inner.Y - t);
+  TCanvas* face = a->FaceBitmap()->Canvas();
+  auto blue = [&](int x1, int y1, int x2, int y2) {
+    return zd_test::CountColor(a->FaceBitmap(), TRect(x1, y1, x2, y2), Resolved(clBlue));
+  };
+  struct Label {
+    float value;
+    int dx, dy;  // where the box lies from its anchor: −1 left / above, 0 centred, +1 right / below
+  };
+  for (const Label c : {Label{0, +1, -1}, Label{50, 0, +1}, Label{100, -1, -1}}) {
+    SCOPED_TRACE(c.value);
+    const std::string text = a->NormalTickString(c.value);
+    const int w = face->TextWidth(text), h = face->TextHeight(text);
+    const float u = a->AngleOf(c.value);
+    const TPoint p(l.centerX + analogmeter::EllipseX(T, u), l.centerY + analogmeter::EllipseY(T, u));
+    const int x1 = c.dx > 0 ? p.X : (c.dx < 0 ? p.X - w : p.X - w / 2);
+    const int y1 = c.dy > 0 ? p.Y : p.Y - h;
+    EXPECT_GT(blue(x1, y1, x1 + w, y1 + h), 0);
+    // Nothing of it beyond the box.
+    EXPECT_EQ(blue(x1 - 8, y1 - 8, x1 + w + 8, y1 + h + 8), blue(x1, y1, x1 + w, y1 + h));
+  }
+  delete a;
 }
 
 TEST_F(Meter, ZoneWedgesFollowTheThresholds) {
