@@ -366,7 +366,19 @@ void TAnalogMeter::DrawOuterFace() {
   if (FShowZones) DrawZones();
 }
 
+void TAnalogMeter::SyncMaskFont() {
+  const TFont* face = FFaceBitmap->Canvas()->Font();
+  TFont* mask = FMaskBitmap->Canvas()->Font();
+  if (mask->Name() == face->Name() && mask->Height() == face->Height() && mask->Style() == face->Style() &&
+      mask->Pitch() == face->Pitch() && mask->Charset() == face->Charset())
+    return;
+  const TColor color = mask->Color();
+  mask->Assign(*face);
+  mask->SetColor(color);
+}
+
 void TAnalogMeter::DrawInnerFace() {
+  if (Masking()) SyncMaskFont();
   ClearInnerFace();
   if (FShowTicks && FTickCount > 1) DrawTicks();
   if (FShowTicksScale && FTickCount > 1) DrawTicksScale();

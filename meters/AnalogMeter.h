@@ -49,6 +49,13 @@
 //    largest finite float of that sign (±3.4028235E+38), so the range stays
 //    finite and its arithmetic defined; given to Value or a zone value they
 //    are clamped to Max or Min like every other value beyond the range.
+//  - The mask's font. Font is the face font itself, and a change made to it
+//    in place (GetFont()->SetHeight(...), or a font read from a stored
+//    form) reaches the face only. The mask must hold the same letters as the
+//    face, or the picture would show through the wrong pixels of every text;
+//    so while ShowBackground is True each redraw first gives the mask the
+//    face font again (name, height, style, pitch, character set), keeping
+//    the mask's own colour. FLineHeight still changes only through SetFont.
 //  - Sizes. FitSemiAxis stops at the height it is given, so no size hangs
 //    the layout; a dial too small for its margins has non-positive
 //    semi-axes, and the points on it then lie at the centre.
@@ -199,7 +206,8 @@ private:
   void WMSize(TMessage& message);
   void LayOutAndDraw();  // OptimizeSizes, bitmaps to the control's size, outer and inner face
   void ResizeBitmaps();
-  void InnerRedraw();  // DrawInnerFace, then Paint
+  void InnerRedraw();   // DrawInnerFace, then Paint
+  void SyncMaskFont();  // the mask's font made the face font again (its colour kept)
   void PaintIfPossible();
   analogmeter::Scale ScaleOf() const;
   float ValueAngleOf(float v) const;

@@ -855,6 +855,39 @@ TEST_F(Meter, FontIsTheFaceFont) {
   EXPECT_FALSE(OuterRedrawn());
 }
 
+TEST(AnalogMeterMask, TheMaskFollowsAFaceFontChangedInPlace) {
+  // Without a surface nothing is painted, so the face keeps its colours
+  // (Paint blackens the face where the mask is black).
+  TAnalogMeter m(nullptr);
+  m.SetBounds(0, 0, 121, 118);
+  m.SetBounds(0, 0, 121, 117);
+  TBitmap picture;
+  picture.SetSize(121, 117);
+  m.SetBackground(&picture);
+  m.SetShowBackgound(true);
+  m.GetFont()->SetHeight(-19);
+  m.GetFont()->SetStyle(TFontStyles{fsBold});
+  EXPECT_EQ(m.LineHeight(), 8);  // in place: nothing else happens
+  m.SetValue(40);
+  EXPECT_EQ(m.MaskBitmap()->Canvas()->Font()->Height(), -19);
+  EXPECT_TRUE(m.MaskBitmap()->Canvas()->Font()->Style().Contains(fsBold));
+  EXPECT_EQ(m.MaskBitmap()->Canvas()->Font()->Color(), clWhite);
+  EXPECT_EQ(m.LineHeight(), 8);
+  // Every pixel of the readout's letters on the face is white on the mask:
+  // the letters agree.
+  const int top = analogmeter::ReadoutTop(m.Geometry(), 117, 8, 0);
+  const TColor ink = Resolved(m.GetFont()->Color());
+  int letters = 0, unmasked = 0;
+  for (int y = top; y < 116; ++y)
+    for (int x = 1; x < 120; ++x)
+      if (m.FaceBitmap()->GetPixelColor(x, y) == ink) {
+        ++letters;
+        unmasked += m.MaskBitmap()->GetPixelColor(x, y) != clWhite;
+      }
+  EXPECT_GT(letters, 0);
+  EXPECT_EQ(unmasked, 0);
+}
+
 // ---------------------------------------------------------------- streaming
 
 TEST(AnalogMeterStreaming, PublishedPropertiesInDeclarationOrder) {
