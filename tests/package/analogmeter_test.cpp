@@ -17,6 +17,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -460,6 +461,73 @@ TEST_F(Meter, NaNAndInfinitiesForEveryFloatProperty) {
   m->SetValue(kInf);
   EXPECT_EQ(m->Value(), kBig);
   EXPECT_EQ(m->AngleOf(m->Value()), 315.0f);
+}
+
+TEST_F(Meter, RandomSequencesKeepTheInvariants) {
+  // Seeded random assignments of every float and range property, extreme
+  // values included, on both scales and with the picture on and off. After
+  // each step the values are finite, the zones are ordered, and a change of
+  // Value raises at most one zone event; the meter keeps drawing.
+  const float specials[] = {kNaN, kInf, -kInf, kBig, -kBig, 0.0f, -0.0f, 1e-30f, -1e-30f, 1.0f, -1.0f, 1e30f};
+  TBitmap picture;
+  picture.SetSize(50, 40);
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    // Odd seeds keep the scale linear, even ones switch it too.
+    const bool linearOnly = seed % 2 == 1;
+    std::unique_ptr<TAnalogMeter> owned(Place(121, 117));
+    TAnalogMeter* const saved = m;
+    m = owned.get();
+    m->SetBackground(&picture);
+    std::mt19937 random(seed);
+    auto value = [&]() -> float {
+      if (random() % 3 == 0) return specials[random() % std::size(specials)];
+      return std::uniform_real_distribution<float>(-200.0f, 200.0f)(random);
+    };
+    int zoneEvents = 0;
+    bool everLog = false;
+    for (auto* e : {&m->onRiseAboveHigh, &m->onFallBelowHigh, &m->onRiseAboveLow, &m->onFallBelowLow})
+      *e = [&](TObject*) { ++zoneEvents; };
+    for (int step = 0; step < 300; ++step) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << " step " << step);
+      const float x = value();
+      zoneEvents = 0;
+      switch (random() % 9) {
+        case 0: m->SetMin(x); break;
+        case 1: m->SetMax(x); break;
+        case 2: m->SetLowZoneValue(x); break;
+        case 3: m->SetHighZoneValue(x); break;
+        case 4: m->SetLogScale(!linearOnly && random() % 2 == 0); break;
+        case 5: m->SetLowZone(static_cast<uint8_t>(random())); break;
+        case 6: m->SetShowBackgound(random() % 2 == 0); break;
+        case 7: m->SetAngularRange(static_cast<int32_t>(random() % 500) - 50); break;
+        default:
+          m->SetValue(x);
+          ASSERT_LE(zoneEvents, 1);
+          break;
+      }
+      for (float v : {m->Min(), m->Max(), m->Value(), m->LowZoneValue(), m->HighZoneValue()})
+        ASSERT_TRUE(std::isfinite(v)) << v;
+      ASSERT_LE(m->LowZoneValue(), m->HighZoneValue());
+      // The range holds the value as long as the scale has stayed linear.
+      // Switching the logarithmic scale on stores Min := 1 directly, also
+      // above a lower Max, and from there the range rules may leave the
+      // value outside; and SetMax below Min lowers Min before its
+      // logarithmic rule, so Min may be negative on that scale. The angle
+      // stays defined all the same.
+      everLog = everLog || m->LogScale();
+      if (!everLog) {
+        ASSERT_LE(m->Min(), m->Max());
+        ASSERT_LE(m->Min(), m->Value());
+        ASSERT_LE(m->Value(), m->Max());
+        ASSERT_LE(m->Min(), m->LowZoneValue());
+        ASSERT_LE(m->HighZoneValue(), m->Max());
+      }
+      const float angle = m->LogScale() ? m->LogAngleOf(m->Value()) : m->AngleOf(m->Value());
+      ASSERT_TRUE(std::isfinite(angle));
+    }
+    f.Paint();
+    m = saved;
+  }
 }
 
 // ---------------------------------------------------------------- redraw depths
