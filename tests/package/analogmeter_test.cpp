@@ -762,10 +762,16 @@ TEST_F(Meter, ZoneWedgesFollowTheThresholds) {
 
 TEST_F(Meter, OutlinesTurnLightOnAShadowFace) {
   auto count = [&](TColor c) { return zd_test::CountColor(m->FaceBitmap(), TRect(1, 1, 120, 116), Resolved(c)); };
-  const int shadowBefore = count(clBtnShadow);
-  EXPECT_GT(shadowBefore, 0);
+  m->SetOKZoneColor(clWhite);  // cl3DLight is now only an outline colour
+  m->SetValue(50);
+  EXPECT_GT(count(clBtnShadow), 0);
+  EXPECT_EQ(count(cl3DLight), 0);
   m->SetColor(clBtnShadow);
   EXPECT_GT(count(cl3DLight), 0);
+  // Any other face colour keeps the shadow outlines.
+  m->SetColor(clWhite);
+  EXPECT_EQ(count(cl3DLight), 0);
+  EXPECT_GT(count(clBtnShadow), 0);
 }
 
 // ---------------------------------------------------------------- background picture
