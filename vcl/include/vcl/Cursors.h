@@ -91,4 +91,3 @@ const TCursorShape* CursorShape(HCURSOR cursor);
 // Only the user-interface thread sets cursors.
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
-
