@@ -14,6 +14,29 @@
 namespace {
 
 constexpr int kMinWidth = 52;
+
+// Whether two fonts draw the same letters (whatever their colours).
+bool SameLetters(const TFont& a, const TFont& b) {
+  return a.Name() == b.Name() && a.Height() == b.Height() && a.Style() == b.Style() && a.Pitch() == b.Pitch() &&
+         a.Charset() == b.Charset();
+}
+
+// Draws with `font`'s letters on `canvas` (keeping the canvas font's colour)
+// and puts the canvas's own font back afterwards; does nothing special when
+// the letters are the same already.
+template <class F>
+void WithLetters(TCanvas* canvas, const TFont& font, F draw) {
+  if (SameLetters(*canvas->Font(), font)) {
+    draw();
+    return;
+  }
+  TFont own;
+  own.Assign(*canvas->Font());
+  canvas->Font()->Assign(font);
+  canvas->Font()->SetColor(own.Color());
+  draw();
+  canvas->Font()->Assign(own);
+}
 constexpr int kMinHeight = 37;
 
 // A range bound as the meter stores it: infinities become the largest finite
@@ -369,9 +392,7 @@ void TAnalogMeter::DrawOuterFace() {
 void TAnalogMeter::SyncMaskFont() {
   const TFont* face = FFaceBitmap->Canvas()->Font();
   TFont* mask = FMaskBitmap->Canvas()->Font();
-  if (mask->Name() == face->Name() && mask->Height() == face->Height() && mask->Style() == face->Style() &&
-      mask->Pitch() == face->Pitch() && mask->Charset() == face->Charset())
-    return;
+  if (SameLetters(*mask, *face)) return;
   const TColor color = mask->Color();
   mask->Assign(*face);
   mask->SetColor(color);
@@ -619,17 +640,20 @@ void TAnalogMeter::DrawCaption() {
 void TAnalogMeter::DeleteOldValue() {
   const std::string s = analogmeter::ReadoutText(FOldValue, FValuePrecision, FValueDigits);
   const int y = analogmeter::ReadoutTop(FLayout, Height(), FLineHeight, FValueVertAdj);
+  // The old readout is overprinted in the letters it was drawn in, which
+  // differ from the face font's after a change of the font in place.
+  const TFont& letters = FReadoutFontKnown ? FReadoutFont : *FFaceBitmap->Canvas()->Font();
   TCanvas* face = FFaceBitmap->Canvas();
   face->Brush()->SetStyle(bsClear);
   const TColor saved = face->Font()->Color();
   face->Font()->SetColor(FColor);
-  face->TextOut(FLayout.centerX - face->TextWidth(s) / 2, y, s);
+  WithLetters(face, letters, [&] { face->TextOut(FLayout.centerX - face->TextWidth(s) / 2, y, s); });
   face->Font()->SetColor(saved);
   if (Masking()) {
     TCanvas* mask = FMaskBitmap->Canvas();
     mask->Brush()->SetStyle(bsClear);
     mask->Font()->SetColor(clBlack);
-    mask->TextOut(FLayout.centerX - mask->TextWidth(s) / 2, y, s);
+    WithLetters(mask, letters, [&] { mask->TextOut(FLayout.centerX - mask->TextWidth(s) / 2, y, s); });
     mask->Font()->SetColor(clWhite);
   }
 }
@@ -667,6 +691,8 @@ void TAnalogMeter::DrawValue() {
   TCanvas* face = FFaceBitmap->Canvas();
   face->Brush()->SetStyle(bsClear);
   face->TextOut(FLayout.centerX - face->TextWidth(s) / 2, y, s);
+  if (!FReadoutFontKnown || !SameLetters(FReadoutFont, *face->Font())) FReadoutFont.Assign(*face->Font());
+  FReadoutFontKnown = true;
   if (Masking()) {
     TCanvas* mask = FMaskBitmap->Canvas();
     mask->Brush()->SetStyle(bsClear);

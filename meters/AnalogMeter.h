@@ -56,6 +56,8 @@
 //    so while ShowBackground is True each redraw first gives the mask the
 //    face font again (name, height, style, pitch, character set), keeping
 //    the mask's own colour. FLineHeight still changes only through SetFont.
+//    For the same reason the previous readout is overprinted in the letters
+//    it was drawn in, so that a font changed in place leaves no rest of it.
 //  - Sizes. FitSemiAxis stops at the height it is given, so no size hangs
 //    the layout; a dial too small for its margins has non-positive
 //    semi-axes, and the points on it then lie at the centre.
@@ -299,6 +301,9 @@ private:
   TickKey FTickKey;
   bool FTickMarksValid = false;
   TFont FTickFont;  // the face font the texts were measured in
+  // The letters the readout on the face was last drawn in.
+  TFont FReadoutFont;
+  bool FReadoutFontKnown = false;
 
   float FStartAngle = 45.0f;
   analogmeter::Layout FLayout;  // FMargin, FCenterX, FCenterY, FOuterAxes, FInnerAxes

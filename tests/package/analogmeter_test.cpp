@@ -736,6 +736,57 @@ TEST_F(Meter, LabelsHangOnTheCentresSideOfTheirAnchors) {
   delete a;
 }
 
+TEST_F(Meter, TicksAndLabelsFollowEveryChangeOfWhatTheyDependOn) {
+  // A meter that has drawn its labels, then changed, must draw the same face
+  // as a meter that was set up in the final state from the start.
+  struct Case {
+    const char* what;
+    std::function<void(TAnalogMeter*)> change;
+  };
+  const char saved = DecimalSeparator;
+  const Case cases[] = {
+      {"TickDigits", [](TAnalogMeter* a) { a->SetTickDigits(2); }},
+      {"TickPrecision", [](TAnalogMeter* a) { a->SetTickPrecision(2); }},
+      {"TickCount", [](TAnalogMeter* a) { a->SetTickCount(6); }},
+      {"Min", [](TAnalogMeter* a) { a->SetMin(-50); }},
+      {"Max", [](TAnalogMeter* a) { a->SetMax(3000); }},
+      {"AngularRange", [](TAnalogMeter* a) { a->SetAngularRange(200); }},
+      {"LogScale", [](TAnalogMeter* a) { a->SetLogScale(true); }},
+      {"TickValAbbr",
+       [](TAnalogMeter* a) {
+         a->SetMax(5000);
+         a->SetAbbrTick(true);
+       }},
+      {"size", [](TAnalogMeter* a) { a->SetBounds(10, 10, 150, 140); }},
+      {"font in place", [](TAnalogMeter* a) { a->GetFont()->SetHeight(-14); }},
+      {"separator", [](TAnalogMeter*) { DecimalSeparator = ','; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DecimalSeparator = saved;
+    std::unique_ptr<TAnalogMeter> changed(Place(121, 117));
+    changed->SetShowTicksScale(true);
+    changed->SetValue(30);
+    c.change(changed.get());
+    changed->SetValue(60);
+
+    DecimalSeparator = saved;
+    std::unique_ptr<TAnalogMeter> fresh(Place(121, 117));
+    c.change(fresh.get());
+    fresh->SetShowTicksScale(true);
+    fresh->SetValue(30);
+    fresh->SetValue(60);
+    const int w = fresh->Width(), h = fresh->Height();
+    ASSERT_EQ(changed->Width(), w);
+    int differ = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        differ += changed->FaceBitmap()->GetPixelColor(x, y) != fresh->FaceBitmap()->GetPixelColor(x, y);
+    EXPECT_EQ(differ, 0);
+  }
+  DecimalSeparator = saved;
+}
+
 TEST_F(Meter, ZoneWedgesFollowTheThresholds) {
   // Pixels of a colour on the face, leaving out the knob (which shows the
   // value's zone) and the frame.
