@@ -56,8 +56,10 @@
 //    so while ShowBackground is True each redraw first gives the mask the
 //    face font again (name, height, style, pitch, character set), keeping
 //    the mask's own colour. FLineHeight still changes only through SetFont.
-//    For the same reason the previous readout is overprinted in the letters
-//    it was drawn in, so that a font changed in place leaves no rest of it.
+//    Likewise the previous readout is overprinted in the letters it was
+//    drawn in, so that a font changed in place leaves no rest of it.
+//  - Stored form. BackGround is written as the bytes of a BMP file (none
+//    for an empty picture), the way a picture property is kept in a form.
 //  - Sizes. FitSemiAxis stops at the height it is given, so no size hangs
 //    the layout; a dial too small for its margins has non-positive
 //    semi-axes, and the points on it then lie at the centre.
