@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -593,7 +594,6 @@ TEST_F(Meter, EachSetterRedrawsToItsDepth) {
     f.Paint();
     std::swap(m, meter);
     Mark();
-    const TColor knob = Knob();
     m->FaceBitmap()->Canvas()->SetPixel(m->Geometry().centerX, m->Geometry().centerY, kMarker);
     c.set(m);
     const bool innerRedrawn = Knob() != kMarker;
@@ -605,7 +605,6 @@ TEST_F(Meter, EachSetterRedrawsToItsDepth) {
                 m->ShowBackground() ? m->CompositeBitmap()->GetPixelColor(m->Geometry().centerX, m->Geometry().centerY)
                                     : Knob());
     }
-    (void)knob;
     std::swap(m, meter);
     delete meter;
   }
