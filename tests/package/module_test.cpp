@@ -89,8 +89,8 @@ TEST(PackageModule, RegisterProceduresFillThePaletteInUnitOrder) {
   std::vector<std::string> names;
   for (const ClassInfo* c : pages[0].classes) names.push_back(c->Name());
   EXPECT_EQ(names, (std::vector<std::string>{"TVoButt", "TAdvanceBar", "TModeButt", "TThreadedTimer", "TWFall",
-                                             "VexHScale", "VexVScale", "TAutoLed", "TDRLabel", "TFreeButton",
-                                             "TNakedSlider", "TPhaseMeter", "TSlideBar", "TSMeter"}));
+                                             "VexHScale", "VexVScale", "TAnalogMeter", "TAutoLed", "TDRLabel",
+                                             "TFreeButton", "TNakedSlider", "TPhaseMeter", "TSlideBar", "TSMeter"}));
   ClearPalette();
 }
 

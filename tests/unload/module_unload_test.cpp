@@ -21,7 +21,9 @@
 
 namespace {
 
-const char* const kModuleClasses[] = {"TThreadedTimer", "TWFall", "VexHScale", "VexVScale", "TSMeter"};
+const char* const kModuleClasses[] = {"TVoButt",     "TAdvanceBar",  "TModeButt",    "TThreadedTimer", "TWFall",
+                                      "VexHScale",   "VexVScale",    "TAnalogMeter", "TAutoLed",       "TDRLabel",
+                                      "TFreeButton", "TNakedSlider", "TPhaseMeter",  "TSlideBar",      "TSMeter"};
 
 // zudadaru::Unit(int): the unit table with its counters (a C++ entry point,
 // looked up under its mangled name).
@@ -88,8 +90,9 @@ void LoadUseAndUnload(int round) {
   for (int i = 0; i < count; ++i) EXPECT_EQ(unit(i).counter, -1) << unit(i).name;
   for (int i = 0; i < count; ++i)
     if (units[i].Register) units[i].Register();
-  EXPECT_EQ(PaletteClasses(), (std::vector<std::string>{"RAVEK/TThreadedTimer", "RAVEK/TWFall", "RAVEK/VexHScale",
-                                                        "RAVEK/VexVScale", "RAVEK/TSMeter"}));
+  std::vector<std::string> palette;
+  for (const char* name : kModuleClasses) palette.push_back(std::string("RAVEK/") + name);
+  EXPECT_EQ(PaletteClasses(), palette);
 
   // The classes work: a form of them is read, written and freed.
   {
