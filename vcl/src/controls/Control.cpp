@@ -70,8 +70,35 @@ TPoint TControl::ScreenToClient(TPoint p) const {
   return {p.X - o.X, p.Y - o.Y};
 }
 
+namespace {
+// Marks `area` (in the parent's client coordinates of `w`) for painting in
+// the windowed control `w` and in the windowed controls inside it, which are
+// clipped out of its own paint.
+void InvalidateWindowedArea(TWinControl* w, const TRect& area) {
+  if (!w->Showing()) return;
+  const TRect bounds = w->BoundsRect();
+  const TRect hit = area.Intersect(bounds);
+  if (hit.IsEmpty()) return;
+  const TRect local(hit.Left - bounds.Left, hit.Top - bounds.Top, hit.Right - bounds.Left, hit.Bottom - bounds.Top);
+  w->InvalidateRect(local);
+  for (int i = 0; i < w->ControlCount(); ++i) {
+    if (TWinControl* child = w->Controls(i)->AsWinControl()) InvalidateWindowedArea(child, local);
+  }
+}
+}  // namespace
+
 void TControl::InvalidateControlArea() {
-  if (FParent && Showing()) FParent->InvalidateRect(BoundsRect());
+  if (!FParent || !Showing()) return;
+  const TRect area = BoundsRect();
+  FParent->InvalidateRect(area);
+  // A windowed control lies above its windowed siblings' pixels; the part of
+  // them it leaves must be painted again (the parent's paint leaves them alone).
+  if (AsWinControl()) {
+    for (int i = 0; i < FParent->ControlCount(); ++i) {
+      TWinControl* sibling = FParent->Controls(i)->AsWinControl();
+      if (sibling && sibling != this) InvalidateWindowedArea(sibling, area);
+    }
+  }
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
