@@ -152,11 +152,9 @@ TEST(ModeButtPicture, TransparentPixelsShowTheParentColourOnANewForm) {
 }
 
 // The parent's own invalidation erases beneath the key before it paints, so
-// what the surface held there before is gone. This needs the platform's
-// erase rule for opaque windowless children (today the parent's paint leaves
-// the pixels beneath them alone); the test is disabled until that rule is
-// merged: enable it then.
-TEST(ModeButtPicture, DISABLED_ParentInvalidationErasesBeneathTheKey) {
+// what the surface held there before is gone (the platform's erase rule for
+// opaque windowless children).
+TEST(ModeButtPicture, ParentInvalidationErasesBeneathTheKey) {
   FormFixture f(200, 60, clTeal);
   TModeButt* key = f.Make<TModeButt>(30, 12, 51, 26);
   f.Paint();

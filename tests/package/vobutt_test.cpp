@@ -348,11 +348,9 @@ TEST(VoButtPicture, TransparentPixelsShowTheParentColourOnANewForm) {
 }
 
 // The parent's own invalidation erases beneath the key before it paints, so
-// what the surface held there before is gone. This needs the platform's
-// erase rule for opaque windowless children (today the parent's paint leaves
-// the pixels beneath them alone); the test is disabled until that rule is
-// merged: enable it then.
-TEST(VoButtPicture, DISABLED_ParentInvalidationErasesBeneathTheKey) {
+// what the surface held there before is gone (the platform's erase rule for
+// opaque windowless children).
+TEST(VoButtPicture, ParentInvalidationErasesBeneathTheKey) {
   FormFixture f(200, 60, clTeal);
   TVoButt* key = f.Make<TVoButt>(20, 10, 39, 22);
   key->SetCaption("");
