@@ -74,7 +74,13 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond)
   // The receiver's controls under the waterfall: the mode and bandwidth keys,
   // then volume, squelch, RF gain and tone.
   const int controlsTop = 32 + kWaterfallHeight + 44;
-  FKeys = std::make_unique<TKeySection>(this, this, 56, controlsTop);
+  FKeyPanel = new TPanel(this);
+  FKeyPanel->SetParent(this);
+  FKeyPanel->SetBounds(48, controlsTop - 8, TKeySection::kWidth + 16, TKeySection::kHeight + 16);
+  FKeyPanel->SetBevelOuter(bvLowered);
+  FKeyPanel->SetCaption("");
+  FKeyPanel->SetColor(static_cast<TColor>(RGB(36, 39, 44)));
+  FKeys = std::make_unique<TKeySection>(this, FKeyPanel, 8, 8);
   FKeys->SetMode(static_cast<int>(FReceiver.GetMode()));
   FKeys->OnMode = [this](int mode) {
     FReceiver.SetMode(static_cast<SimulatedReceiver::Mode>(mode));
@@ -85,6 +91,7 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond)
     ShowTuning();
   };
   FReceiver.SetBandwidth(FKeys->Bandwidth());
+  ShowTuning();
 
   FSliders = std::make_unique<TSliderSection>(this, this, 56 + TKeySection::kWidth + 24, controlsTop);
   FSliders->OnVolume = [this](int percent) { FReceiver.SetVolume(percent); };
@@ -95,7 +102,10 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond)
   FReceiver.SetRfGain(FSliders->RfGain());
   FSliders->OnSquelch(FSliders->Squelch());
 
-  // The meters and indicators beside the S-meter.
+  // The audio level beside the S-meter.
+  FAudio = std::make_unique<TAnalogMeterSection>(this, this, 716 + 225 + 12, 32);
+
+  // The meters and indicators under the S-meter.
   FPhaseBar = std::make_unique<TPhaseBarSection>(this, this, 716, 270);
   FIndicators = std::make_unique<TIndicatorSection>(this, this, 716 + TPhaseBarSection::kWidth + 16, 270);
   FIndicators->SetFrequency(FReceiver.Tuning());
@@ -165,6 +175,9 @@ void TFrontPanel::ShowFrames(TObject*) {
 }
 
 void TFrontPanel::ShowState() {
+  // The audio level 0 .. 100 on the meter's -42 .. +6 dB.
+  FAudio->SetLevel(TAnalogMeterSection::kMinDb +
+                   (TAnalogMeterSection::kMaxDb - TAnalogMeterSection::kMinDb) * FReceiver.AudioLevel() / 100.0);
   FPhaseBar->SetPhase(FReceiver.IqPhase());
   FPhaseBar->SetBufferFill(FReceiver.BufferFill() / 100.0);
   FIndicators->SetClipping(FReceiver.Clipping());

@@ -1,14 +1,15 @@
 #pragma once
 // The demo front panel: a waterfall of the simulated receiver's spectrum with
 // a frequency ruler under it and a level ruler beside it, an S-meter that
-// follows the level under the tuning mark, the meter's redraw rate, and the
-// receiver's controls and indicators in sections of their own (mode and
-// bandwidth keys, sliders, phase and buffer meters, overload LED and
-// frequency readout). The lines are paced by a threaded timer.
+// follows the level under the tuning mark, the meter's redraw rate, an audio
+// level meter, and the receiver's controls and indicators in sections of
+// their own (mode and bandwidth keys on a panel, sliders, phase and buffer
+// meters, overload LED and frequency readout, start/stop and record). The lines are paced by a threaded timer.
 
 #include <functional>
 #include <memory>
 
+#include "AnalogMeterSection.h"
 #include "FreeButtonSection.h"
 #include "IndicatorSection.h"
 #include "KeySection.h"
@@ -20,6 +21,7 @@
 #include "spectrum/VexScale.h"
 #include "spectrum/WFall.h"
 #include "vcl/Controls.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
@@ -80,7 +82,9 @@ private:
   TLabel* FTitle = nullptr;
   TThreadedTimer* FTimer = nullptr;
 
+  TPanel* FKeyPanel = nullptr;  // the keys' own parent: one radio group each
   std::unique_ptr<TKeySection> FKeys;
+  std::unique_ptr<TAnalogMeterSection> FAudio;
   std::unique_ptr<TSliderSection> FSliders;
   std::unique_ptr<TPhaseBarSection> FPhaseBar;
   std::unique_ptr<TIndicatorSection> FIndicators;
