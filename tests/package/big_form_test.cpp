@@ -57,8 +57,6 @@ std::string LoadPaintWrite(const std::string& text) {
   return WriteForm(form);
 }
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
-
 TEST(BigForm, AThousandControlsOfEveryClassLoadPaintAndStreamBack) {
   ASSERT_FALSE(PackageClasses().empty());
   const std::string text = BigFormText(1000);
@@ -74,6 +72,7 @@ TEST(BigForm, FreeingTheFormGivesItsMemoryBack) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizers keep freed memory aside; LeakSanitizer checks the asan build instead";
 #else
+  auto HeapInUse = [] { return mallinfo2().uordblks; };
   const std::string text = BigFormText(1000);
   LoadPaintWrite(text);  // the first round fills the caches that live for the process (fonts, pictures)
   malloc_trim(0);
