@@ -13,7 +13,7 @@
 namespace zudadaru {
 namespace {
 
-#define ZD_UNIT(unit) {#unit, 0},
+#define ZD_UNIT(unit, ...) {#unit, 0},
 #define ZD_OWN_UNIT(unit) {#unit, 0},
 UnitInfo gUnits[kUnitCount] = {
 #include "package/Units.def"
@@ -71,7 +71,7 @@ extern "C" void Finalize() {
 extern "C" int ZudadaruEntry(HINSTANCE, unsigned, void*) { return 1; }
 
 // Weak references: a unit not linked into the module yet has null procedures.
-#define ZD_UNIT(unit)                           \
+#define ZD_UNIT(unit, ...)                      \
   void unit##_Register() __attribute__((weak)); \
   void unit##_RegisterClasses() __attribute__((weak));
 #define ZD_OWN_UNIT(unit)
@@ -80,7 +80,7 @@ extern "C" int ZudadaruEntry(HINSTANCE, unsigned, void*) { return 1; }
 #undef ZD_OWN_UNIT
 
 extern "C" const PackageUnit* PackageUnits(int* count) {
-#define ZD_UNIT(unit) {#unit, &unit##_Register, &unit##_RegisterClasses},
+#define ZD_UNIT(unit, ...) {#unit, &unit##_Register, &unit##_RegisterClasses},
 #define ZD_OWN_UNIT(unit) {#unit, nullptr, nullptr},
   static const PackageUnit kUnits[zudadaru::kUnitCount] = {
 #include "package/Units.def"

@@ -21,8 +21,8 @@ const PackageUnit* PackageUnits(int* count);
 // Each unit's two procedures (see package/Units.def): Register makes the
 // unit's one RegisterComponents call on the palette page; RegisterClasses
 // enters the unit's class information and host methods in the module.
-#define ZD_UNIT(unit)     \
-  void unit##_Register(); \
+#define ZD_UNIT(unit, ...) \
+  void unit##_Register();  \
   void unit##_RegisterClasses();
 #define ZD_OWN_UNIT(unit)
 #include "package/Units.def"
@@ -33,7 +33,7 @@ namespace zudadaru {
 
 constexpr const char* kPackageName = "ZUDADaru";
 constexpr const char* kPalettePage = "RAVEK";
-#define ZD_UNIT(unit) +1
+#define ZD_UNIT(unit, ...) +1
 #define ZD_OWN_UNIT(unit) +1
 constexpr int kUnitCount = 0
 #include "package/Units.def"

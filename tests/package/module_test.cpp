@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "package/Zudadaru.h"
 #include "vcl/Controls.h"
 #include "vcl/Palette.h"
@@ -91,6 +93,41 @@ TEST(PackageModule, RegisterProceduresFillThePaletteInUnitOrder) {
   EXPECT_EQ(names, (std::vector<std::string>{"TVoButt", "TAdvanceBar", "TModeButt", "TThreadedTimer", "TWFall",
                                              "VexHScale", "VexVScale", "TAnalogMeter", "TAutoLed", "TDRLabel",
                                              "TFreeButton", "TNakedSlider", "TPhaseMeter", "TSlideBar", "TSMeter"}));
+  ClearPalette();
+}
+
+// Each unit's Register puts exactly the classes the unit list names for it on
+// the page, in that order, and each of them belongs to the package module.
+TEST(PackageModule, EachUnitRegistersTheClassesOfTheUnitList) {
+  struct Entry {
+    const char* unit;
+    std::vector<std::string> classes;
+  };
+#define ZD_UNIT(unit, ...) {#unit, {__VA_ARGS__}},
+#define ZD_OWN_UNIT(unit) {#unit, {}},
+  const Entry entries[] = {
+#include "package/Units.def"
+  };
+#undef ZD_UNIT
+#undef ZD_OWN_UNIT
+  int count = 0;
+  const PackageUnit* units = PackageUnits(&count);
+  ASSERT_EQ(count, static_cast<int>(std::size(entries)));
+  for (int i = 0; i < count; ++i) {
+    SCOPED_TRACE(entries[i].unit);
+    EXPECT_STREQ(units[i].name, entries[i].unit);
+    ClearPalette();
+    if (units[i].Register) units[i].Register();
+    std::vector<std::string> names;
+    for (const PalettePage& page : PalettePages())
+      for (const ClassInfo* c : page.classes) names.push_back(c->Name());
+    EXPECT_EQ(names, entries[i].classes);
+    for (const std::string& name : entries[i].classes) {
+      const ClassInfo* cls = FindClass(name);
+      ASSERT_NE(cls, nullptr) << name;
+      EXPECT_EQ(FindClassHInstance(cls), zudadaru::Instance()) << name;
+    }
+  }
   ClearPalette();
 }
 

@@ -21,9 +21,14 @@
 
 namespace {
 
-const char* const kModuleClasses[] = {"TVoButt",     "TAdvanceBar",  "TModeButt",    "TThreadedTimer", "TWFall",
-                                      "VexHScale",   "VexVScale",    "TAnalogMeter", "TAutoLed",       "TDRLabel",
-                                      "TFreeButton", "TNakedSlider", "TPhaseMeter",  "TSlideBar",      "TSMeter"};
+// The classes of the module, from the package's unit list.
+#define ZD_UNIT(unit, ...) __VA_ARGS__,
+#define ZD_OWN_UNIT(unit)
+const char* const kModuleClasses[] = {
+#include "package/Units.def"
+};
+#undef ZD_UNIT
+#undef ZD_OWN_UNIT
 
 // zudadaru::Unit(int): the unit table with its counters (a C++ entry point,
 // looked up under its mangled name).
