@@ -38,6 +38,19 @@ constexpr float kBig = std::numeric_limits<float>::max();
 
 TColor Resolved(TColor c) { return static_cast<TColor>(ColorToRGB(c)); }
 
+// The meter on a form for the length of a scope: only a control whose window
+// is created (one that has stood on a form's surface) hears of its size. Its
+// window stays when it leaves the form, so it goes on hearing of its size
+// changes, with nothing to paint on.
+struct OnForm {
+  FormFixture fixture;
+  TControl* control;
+  explicit OnForm(TControl* c) : control(c) { control->SetParent(fixture.form); }
+  ~OnForm() { control->SetParent(nullptr); }
+  OnForm(const OnForm&) = delete;
+  OnForm& operator=(const OnForm&) = delete;
+};
+
 // A meter of 121 x 117 on a form at (10, 10); events are recorded by name.
 struct Meter : ::testing::Test {
   FormFixture f{300, 260};
@@ -158,6 +171,7 @@ TEST_F(Meter, ResizeKeepsTheSmallestSizeAndRaisesOnResize) {
 
 TEST(AnalogMeterLife, ASizeTooLargeForTheBitmapsPassesThePlatformErrorOn) {
   TAnalogMeter m(nullptr);
+  OnForm on(&m);
   EXPECT_ANY_THROW(m.SetBounds(0, 0, 1 << 20, 1 << 20));
   // The layout was computed without overflow, and a usable size works again.
   EXPECT_EQ(m.Geometry().margin, ((1 << 20) + (1 << 20)) / 40);
@@ -881,12 +895,25 @@ TEST(AnalogMeterSurface, SettersWithoutASurfaceDrawOffScreenOnly) {
   m.SetCaption("x");
   EXPECT_EQ(m.Value(), 50.0f);
   EXPECT_FALSE(m.HasDrawingSurface());
-  // A size change lays it out even without a parent; setters then draw.
+  // Without a window a size change tells the meter nothing: still no layout.
   m.SetBounds(0, 0, 150, 140);
-  EXPECT_EQ(m.FaceBitmap()->Width(), 150);
-  m.SetShowBackgound(false);
-  m.SetValue(95);
-  EXPECT_EQ(m.FaceBitmap()->GetPixelColor(m.Geometry().centerX, m.Geometry().centerY), Resolved(clRed));
+  EXPECT_TRUE(m.FaceBitmap()->Empty());
+  // Its window, created when it first stands on a form, lays it out at its
+  // size. Taken off the form again it has nothing to paint on, and setters
+  // draw into its bitmaps only: the form's surface keeps its own colour.
+  {
+    FormFixture g(200, 200);
+    m.SetParent(g.form);
+    EXPECT_EQ(m.FaceBitmap()->Width(), 150);
+    g.Paint();
+    m.SetParent(nullptr);
+    g.Paint();
+    EXPECT_FALSE(m.HasDrawingSurface());
+    m.SetShowBackgound(false);
+    m.SetValue(95);
+    EXPECT_EQ(m.FaceBitmap()->GetPixelColor(m.Geometry().centerX, m.Geometry().centerY), Resolved(clRed));
+    EXPECT_EQ(g.Pixel(m.Geometry().centerX, m.Geometry().centerY), Resolved(clBtnFace));
+  }
   // Parented on a form later, its first paint shows the current state.
   FormFixture f(200, 200);
   m.SetParent(f.form);
@@ -980,11 +1007,14 @@ TEST_F(Meter, FontIsTheFaceFont) {
 }
 
 TEST(AnalogMeterMask, TheMaskFollowsAFaceFontChangedInPlace) {
-  // Without a surface nothing is painted, so the face keeps its colours
-  // (Paint blackens the face where the mask is black).
+  // Laid out on a form and taken off it again: without a surface nothing is
+  // painted, so the face keeps its colours (Paint blackens the face where
+  // the mask is black).
   TAnalogMeter m(nullptr);
-  m.SetBounds(0, 0, 121, 118);
-  m.SetBounds(0, 0, 121, 117);
+  { OnForm on(&m); }
+  ASSERT_EQ(m.FaceBitmap()->Width(), 121);
+  ASSERT_EQ(m.FaceBitmap()->Height(), 117);
+  EXPECT_FALSE(m.HasDrawingSurface());
   TBitmap picture;
   picture.SetSize(121, 117);
   m.SetBackground(&picture);
