@@ -1149,6 +1149,88 @@ TEST(AnalogMeterStreaming, AMeterWrittenAndReadComesBackAsItWas) {
   EXPECT_EQ(WriteForm(root.get()), text);
 }
 
+// A meter showing a picture smaller than itself, written and read into a
+// form that is then shown: at the first paint the loaded meter shows the
+// same pixels as the original, the picture at its corner and Color around
+// it (the window created at the stored size does not resize the picture).
+TEST(AnalogMeterStreaming, ALoadedMeterShowsThePictureItWasWrittenWith) {
+  FormFixture f(240, 230, clWhite);
+  auto* m = f.Make<TAnalogMeter>(10, 10, 200, 190);
+  m->SetName("Meter");
+  TBitmap picture;
+  picture.SetSize(60, 40);
+  picture.Canvas()->Brush()->SetColor(clGreen);
+  picture.Canvas()->FillRect(TRect(0, 0, 60, 40));
+  m->SetBackground(&picture);
+  m->SetShowBackgound(true);
+  m->SetValue(30);
+  f.Paint();
+  const std::unique_ptr<TBitmap> expected = f.Grab(TRect(10, 10, 210, 200));
+  ASSERT_EQ(expected->GetPixelColor(3, 3), clGreen);
+  ASSERT_EQ(expected->GetPixelColor(195, 185), Resolved(clBtnFace));
+  const std::string text = WriteForm(f.form);
+
+  std::unique_ptr<TForm> form(dynamic_cast<TForm*>(ReadForm(text, "w.dfm")));
+  ASSERT_NE(form, nullptr);
+  auto* back = dynamic_cast<TAnalogMeter*>(form->FindComponent("Meter"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->BackGround()->Width(), 60);
+  EXPECT_EQ(back->BackGround()->Height(), 40);
+  EXPECT_EQ(back->FaceBitmap()->Width(), 200);  // laid out by the window's WM_SIZE
+  THeadlessHost host;
+  host.Show(form.get());
+  host.PaintPending();
+  TBitmap shown;
+  shown.SetPixelFormat(pf24bit);
+  shown.SetSize(200, 190);
+  shown.Canvas()->CopyRect(TRect(0, 0, 200, 190), form->Surface()->Canvas(), TRect(10, 10, 210, 200));
+  host.Show(nullptr);
+  int differing = 0;
+  for (int y = 0; y < 190; ++y)
+    for (int x = 0; x < 200; ++x) differing += shown.GetPixelColor(x, y) != expected->GetPixelColor(x, y);
+  EXPECT_EQ(differing, 0);
+  EXPECT_TRUE(WriteForm(form.get()) == text) << "writing the loaded meter again gives the same text";
+}
+
+// The picture read is kept at the stored size only: a stored size below the
+// smallest one is raised when the window is created, and that size change
+// resizes the picture like any other.
+TEST(AnalogMeterStreaming, ALoadedMeterKeepsItsPictureAtTheStoredSizeOnly) {
+  struct Case {
+    const char *width, *height;  // as stored
+    int w, h;                    // the loaded meter's size
+    int pictureW, pictureH;
+  };
+  FormFixture f(300, 300);
+  auto* m = f.Make<TAnalogMeter>(5, 5, 200, 190);
+  m->SetName("Meter");
+  TBitmap picture;
+  picture.SetSize(8, 6);
+  m->SetBackground(&picture);
+  const std::string text = WriteForm(f.form);
+  for (const Case c :
+       {Case{"200", "190", 200, 190, 8, 6}, Case{"30", "20", 52, 37, 52, 37}, Case{"200", "20", 200, 37, 200, 37}}) {
+    SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+    std::string stored = text;
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"Width = 200", std::string("Width = ") + c.width},
+          {"Height = 190", std::string("Height = ") + c.height}}) {
+      const size_t at = stored.find(from);
+      ASSERT_NE(at, std::string::npos) << stored;
+      stored.replace(at, from.size(), to);
+    }
+    std::unique_ptr<TComponent> root(ReadForm(stored, "w.dfm"));
+    auto* back = dynamic_cast<TAnalogMeter*>(root->FindComponent("Meter"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Width(), c.w);
+    EXPECT_EQ(back->Height(), c.h);
+    EXPECT_EQ(back->FaceBitmap()->Width(), c.w);
+    EXPECT_EQ(back->FaceBitmap()->Height(), c.h);
+    EXPECT_EQ(back->BackGround()->Width(), c.pictureW);
+    EXPECT_EQ(back->BackGround()->Height(), c.pictureH);
+  }
+}
+
 // ---------------------------------------------------------------- reference images
 
 TEST(AnalogMeterPictures, MainStates) {
