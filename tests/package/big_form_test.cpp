@@ -57,7 +57,8 @@ std::string LoadPaintWrite(const std::string& text) {
   return WriteForm(form);
 }
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+// Used only where no sanitizer keeps freed memory aside (see below).
+[[maybe_unused]] size_t HeapInUse() { return mallinfo2().uordblks; }
 
 TEST(BigForm, AThousandControlsOfEveryClassLoadPaintAndStreamBack) {
   ASSERT_FALSE(PackageClasses().empty());
