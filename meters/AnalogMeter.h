@@ -40,10 +40,11 @@
 //    nothing to paint on (not parented up to a form that has a surface), or
 //    while it is being read from a form, brings the face and mask bitmaps up
 //    to date and skips the copy to the screen; the platform's next paint
-//    shows the current state. A Paint of a
-//    meter that no WM_SIZE has laid out yet (face bitmap not of the
-//    control's size) lays it out and draws the dial first, so that a meter
-//    loaded at its initial size shows its dial at the first paint.
+//    shows the current state. A meter's window is created, with its first
+//    WM_SIZE, before the meter can be painted (for a meter read from a
+//    form, in Loaded), so the dial is drawn by then. Should a Paint still
+//    find the face bitmap not of the control's size, it lays the meter out
+//    and draws the dial first.
 //  - NaN and infinities. A NaN assigned to Min, Max, Value, LowZoneValue or
 //    HighZoneValue is ignored: nothing changes, no event fires, nothing is
 //    redrawn. +infinity and −infinity given to Min or Max are stored as the
