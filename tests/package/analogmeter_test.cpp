@@ -1231,6 +1231,33 @@ TEST(AnalogMeterStreaming, ALoadedMeterKeepsItsPictureAtTheStoredSizeOnly) {
   }
 }
 
+// A form that stores no picture (an empty one) reads back to an empty
+// picture, which stays empty when the window is created: with
+// ShowBackground the dial is drawn on Color, and the form written again
+// still stores an empty picture.
+TEST(AnalogMeterStreaming, AFormWithoutAPictureKeepsItEmpty) {
+  const std::string text =
+      "object F: TForm\n  Width = 200\n  Height = 180\n  Color = clWhite\n"
+      "  object Meter: TAnalogMeter\n    Left = 10\n    Top = 10\n    Width = 150\n    Height = 140\n"
+      "    ShowBackground = True\n  end\nend\n";
+  std::unique_ptr<TForm> form(dynamic_cast<TForm*>(ReadForm(text, "w.dfm")));
+  ASSERT_NE(form, nullptr);
+  auto* back = dynamic_cast<TAnalogMeter*>(form->FindComponent("Meter"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->BackGround()->Empty());
+  EXPECT_EQ(back->FaceBitmap()->Width(), 150);
+  THeadlessHost host;
+  host.Show(form.get());
+  host.PaintPending();
+  const TBitmap* surface = form->Surface();
+  EXPECT_EQ(surface->GetPixelColor(10 + 3, 10 + 3), Resolved(clBtnFace));                 // outside the dial
+  EXPECT_EQ(surface->GetPixelColor(10 + 146, 10 + 136), Resolved(clBtnFace));             // the other corner
+  EXPECT_EQ(surface->GetPixelColor(10 + 150 + 5, 10 + 5), static_cast<TColor>(clWhite));  // the form beside it
+  host.Show(nullptr);
+  const std::string written = WriteForm(form.get());
+  EXPECT_NE(written.find("BackGround = { }"), std::string::npos) << written.substr(0, 600);
+}
+
 // ---------------------------------------------------------------- reference images
 
 TEST(AnalogMeterPictures, MainStates) {
