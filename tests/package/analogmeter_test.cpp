@@ -61,8 +61,8 @@ struct Meter : ::testing::Test {
 
   TAnalogMeter* Place(int w, int h) {
     auto* meter = new TAnalogMeter(f.form);
-    meter->SetParent(f.form);
-    meter->SetBounds(10, 10, w + 1, h + 1);  // a size change delivers WM_SIZE
+    meter->SetParent(f.form);                // its window is created: the first WM_SIZE
+    meter->SetBounds(10, 10, w + 1, h + 1);  // and then size changes, each with its WM_SIZE
     meter->SetBounds(10, 10, w, h);
     return meter;
   }
