@@ -344,8 +344,10 @@ void TAnalogMeter::OptimizeSizes() {
 // ---------------------------------------------------------------- messages
 
 void TAnalogMeter::ResizeBitmaps() {
+  const bool keepPicture = FKeepPicture && Width() == FKeptWidth && Height() == FKeptHeight;
   for (TBitmap* b :
        {FFaceBitmap.get(), FBackGround.get(), FMaskBitmap.get(), FInvMaskBitmap.get(), FCompositeBitmap.get()}) {
+    if (b == FBackGround.get() && keepPicture) continue;
     b->SetWidth(Width());
     b->SetHeight(Height());
   }
@@ -367,6 +369,21 @@ void TAnalogMeter::WMSize(TMessage& message) {
   Inherited(message);
 }
 
+void TAnalogMeter::Loaded() {
+  // The base class creates the window, whose WM_SIZE at the stored size lays
+  // out and draws the dial; the picture read stays as it was read.
+  FKeepPicture = true;
+  FKeptWidth = Width();
+  FKeptHeight = Height();
+  try {
+    TCustomControl::Loaded();
+  } catch (...) {
+    FKeepPicture = false;
+    throw;
+  }
+  FKeepPicture = false;
+}
+
 // ---------------------------------------------------------------- redraws
 
 void TAnalogMeter::ForceRedraw() {
@@ -381,6 +398,10 @@ void TAnalogMeter::InnerRedraw() {
 }
 
 void TAnalogMeter::PaintIfPossible() {
+  // While the meter is read from a form its size and picture are not all
+  // assigned yet; the WM_SIZE of its Loaded lays out and draws the dial, and
+  // the platform's paint shows it.
+  if (ComponentState().Contains(csLoading)) return;
   if (HasDrawingSurface()) Paint();
 }
 

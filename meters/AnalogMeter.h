@@ -37,12 +37,14 @@
 //    wider one, drawn on its opaque box at the same place, covers it); in
 //    every other case it makes the plain inner redraw.
 //  - Painting without a surface. A setter that redraws while the control has
-//    nothing to paint on (not parented up to a form that has a surface)
-//    brings the face and mask bitmaps up to date and skips the copy to the
-//    screen; the platform's next paint shows the current state. A Paint of a
-//    meter that no WM_SIZE has laid out yet (face bitmap not of the
-//    control's size) lays it out and draws the dial first, so that a meter
-//    loaded at its initial size shows its dial at the first paint.
+//    nothing to paint on (not parented up to a form that has a surface), or
+//    while it is being read from a form, brings the face and mask bitmaps up
+//    to date and skips the copy to the screen; the platform's next paint
+//    shows the current state. A meter's window is created, with its first
+//    WM_SIZE, before the meter can be painted (for a meter read from a
+//    form, in Loaded), so the dial is drawn by then. Should a Paint still
+//    find the face bitmap not of the control's size, it lays the meter out
+//    and draws the dial first.
 //  - NaN and infinities. A NaN assigned to Min, Max, Value, LowZoneValue or
 //    HighZoneValue is ignored: nothing changes, no event fires, nothing is
 //    redrawn. +infinity and −infinity given to Min or Max are stored as the
@@ -60,6 +62,14 @@
 //    drawn in, so that a font changed in place leaves no rest of it.
 //  - Stored form. BackGround is written as the bytes of a BMP file (none
 //    for an empty picture), the way a picture property is kept in a form.
+//    A meter read from a form has its window created in Loaded, with one
+//    WM_SIZE at the stored size, after the picture has been read. That is
+//    not a size change: the picture read is the one the meter had at that
+//    size (given after its last resize, or resized by it), so this WM_SIZE
+//    lays out and draws the dial but leaves BackGround as it was read, and
+//    a meter written and read shows and writes the same picture again. A
+//    stored size below the smallest one is raised as always, and that
+//    change resizes the picture like any other.
 //  - Sizes. FitSemiAxis stops at the height it is given, so no size hangs
 //    the layout; a dial too small for its margins has non-positive
 //    semi-axes, and the points on it then lie at the centre.
@@ -190,6 +200,10 @@ public:
   void DrawInnerFace();
   void Paint() override;
 
+  // The window is created here, at the stored size (see the stored form
+  // above).
+  void Loaded() override;
+
   // --- for hosts and tests
   TBitmap* FaceBitmap() const { return FFaceBitmap.get(); }
   TBitmap* MaskBitmap() const { return FMaskBitmap.get(); }
@@ -198,7 +212,8 @@ public:
   float StartAngle() const { return FStartAngle; }
   int32_t LineHeight() const { return FLineHeight; }
   float OldValue() const { return FOldValue; }
-  // Whether a redraw can reach the screen now.
+  // Whether the meter stands on a form that has a surface (a redraw reaches
+  // the screen, unless the meter is being read from a form).
   bool HasDrawingSurface() const;
   // The colour the knob has for the current value.
   TColor KnobColor() const;
@@ -311,4 +326,8 @@ private:
   analogmeter::Layout FLayout;  // FMargin, FCenterX, FCenterY, FOuterAxes, FInnerAxes
   int32_t FLineHeight = 8;
   float FOldValue = 0.0f;
+  // While Loaded creates the window: the stored size, at which the picture
+  // read from the form is kept as it was read.
+  bool FKeepPicture = false;
+  int32_t FKeptWidth = 0, FKeptHeight = 0;
 };

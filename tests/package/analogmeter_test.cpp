@@ -38,6 +38,19 @@ constexpr float kBig = std::numeric_limits<float>::max();
 
 TColor Resolved(TColor c) { return static_cast<TColor>(ColorToRGB(c)); }
 
+// The meter on a form for the length of a scope: only a control whose window
+// is created (one that has stood on a form's surface) hears of its size. Its
+// window stays when it leaves the form, so it goes on hearing of its size
+// changes, with nothing to paint on.
+struct OnForm {
+  FormFixture fixture;
+  TControl* control;
+  explicit OnForm(TControl* c) : control(c) { control->SetParent(fixture.form); }
+  ~OnForm() { control->SetParent(nullptr); }
+  OnForm(const OnForm&) = delete;
+  OnForm& operator=(const OnForm&) = delete;
+};
+
 // A meter of 121 x 117 on a form at (10, 10); events are recorded by name.
 struct Meter : ::testing::Test {
   FormFixture f{300, 260};
@@ -48,8 +61,8 @@ struct Meter : ::testing::Test {
 
   TAnalogMeter* Place(int w, int h) {
     auto* meter = new TAnalogMeter(f.form);
-    meter->SetParent(f.form);
-    meter->SetBounds(10, 10, w + 1, h + 1);  // a size change delivers WM_SIZE
+    meter->SetParent(f.form);                // its window is created: the first WM_SIZE
+    meter->SetBounds(10, 10, w + 1, h + 1);  // and then size changes, each with its WM_SIZE
     meter->SetBounds(10, 10, w, h);
     return meter;
   }
@@ -158,6 +171,7 @@ TEST_F(Meter, ResizeKeepsTheSmallestSizeAndRaisesOnResize) {
 
 TEST(AnalogMeterLife, ASizeTooLargeForTheBitmapsPassesThePlatformErrorOn) {
   TAnalogMeter m(nullptr);
+  OnForm on(&m);
   EXPECT_ANY_THROW(m.SetBounds(0, 0, 1 << 20, 1 << 20));
   // The layout was computed without overflow, and a usable size works again.
   EXPECT_EQ(m.Geometry().margin, ((1 << 20) + (1 << 20)) / 40);
@@ -881,12 +895,25 @@ TEST(AnalogMeterSurface, SettersWithoutASurfaceDrawOffScreenOnly) {
   m.SetCaption("x");
   EXPECT_EQ(m.Value(), 50.0f);
   EXPECT_FALSE(m.HasDrawingSurface());
-  // A size change lays it out even without a parent; setters then draw.
+  // Without a window a size change tells the meter nothing: still no layout.
   m.SetBounds(0, 0, 150, 140);
-  EXPECT_EQ(m.FaceBitmap()->Width(), 150);
-  m.SetShowBackgound(false);
-  m.SetValue(95);
-  EXPECT_EQ(m.FaceBitmap()->GetPixelColor(m.Geometry().centerX, m.Geometry().centerY), Resolved(clRed));
+  EXPECT_TRUE(m.FaceBitmap()->Empty());
+  // Its window, created when it first stands on a form, lays it out at its
+  // size. Taken off the form again it has nothing to paint on, and setters
+  // draw into its bitmaps only: the form's surface keeps its own colour.
+  {
+    FormFixture g(200, 200);
+    m.SetParent(g.form);
+    EXPECT_EQ(m.FaceBitmap()->Width(), 150);
+    g.Paint();
+    m.SetParent(nullptr);
+    g.Paint();
+    EXPECT_FALSE(m.HasDrawingSurface());
+    m.SetShowBackgound(false);
+    m.SetValue(95);
+    EXPECT_EQ(m.FaceBitmap()->GetPixelColor(m.Geometry().centerX, m.Geometry().centerY), Resolved(clRed));
+    EXPECT_EQ(g.Pixel(m.Geometry().centerX, m.Geometry().centerY), Resolved(clBtnFace));
+  }
   // Parented on a form later, its first paint shows the current state.
   FormFixture f(200, 200);
   m.SetParent(f.form);
@@ -980,11 +1007,14 @@ TEST_F(Meter, FontIsTheFaceFont) {
 }
 
 TEST(AnalogMeterMask, TheMaskFollowsAFaceFontChangedInPlace) {
-  // Without a surface nothing is painted, so the face keeps its colours
-  // (Paint blackens the face where the mask is black).
+  // Laid out on a form and taken off it again: without a surface nothing is
+  // painted, so the face keeps its colours (Paint blackens the face where
+  // the mask is black).
   TAnalogMeter m(nullptr);
-  m.SetBounds(0, 0, 121, 118);
-  m.SetBounds(0, 0, 121, 117);
+  { OnForm on(&m); }
+  ASSERT_EQ(m.FaceBitmap()->Width(), 121);
+  ASSERT_EQ(m.FaceBitmap()->Height(), 117);
+  EXPECT_FALSE(m.HasDrawingSurface());
   TBitmap picture;
   picture.SetSize(121, 117);
   m.SetBackground(&picture);
@@ -1117,6 +1147,115 @@ TEST(AnalogMeterStreaming, AMeterWrittenAndReadComesBackAsItWas) {
   ASSERT_EQ(back->BackGround()->Width(), m->BackGround()->Width());
   EXPECT_EQ(back->BackGround()->GetPixelColor(1, 1), clGreen);
   EXPECT_EQ(WriteForm(root.get()), text);
+}
+
+// A meter showing a picture smaller than itself, written and read into a
+// form that is then shown: at the first paint the loaded meter shows the
+// same pixels as the original, the picture at its corner and Color around
+// it (the window created at the stored size does not resize the picture).
+TEST(AnalogMeterStreaming, ALoadedMeterShowsThePictureItWasWrittenWith) {
+  FormFixture f(240, 230, clWhite);
+  auto* m = f.Make<TAnalogMeter>(10, 10, 200, 190);
+  m->SetName("Meter");
+  TBitmap picture;
+  picture.SetSize(60, 40);
+  picture.Canvas()->Brush()->SetColor(clGreen);
+  picture.Canvas()->FillRect(TRect(0, 0, 60, 40));
+  m->SetBackground(&picture);
+  m->SetShowBackgound(true);
+  m->SetValue(30);
+  f.Paint();
+  const std::unique_ptr<TBitmap> expected = f.Grab(TRect(10, 10, 210, 200));
+  ASSERT_EQ(expected->GetPixelColor(3, 3), clGreen);
+  ASSERT_EQ(expected->GetPixelColor(195, 185), Resolved(clBtnFace));
+  const std::string text = WriteForm(f.form);
+
+  std::unique_ptr<TForm> form(dynamic_cast<TForm*>(ReadForm(text, "w.dfm")));
+  ASSERT_NE(form, nullptr);
+  auto* back = dynamic_cast<TAnalogMeter*>(form->FindComponent("Meter"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->BackGround()->Width(), 60);
+  EXPECT_EQ(back->BackGround()->Height(), 40);
+  EXPECT_EQ(back->FaceBitmap()->Width(), 200);  // laid out by the window's WM_SIZE
+  THeadlessHost host;
+  host.Show(form.get());
+  host.PaintPending();
+  TBitmap shown;
+  shown.SetPixelFormat(pf24bit);
+  shown.SetSize(200, 190);
+  shown.Canvas()->CopyRect(TRect(0, 0, 200, 190), form->Surface()->Canvas(), TRect(10, 10, 210, 200));
+  host.Show(nullptr);
+  int differing = 0;
+  for (int y = 0; y < 190; ++y)
+    for (int x = 0; x < 200; ++x) differing += shown.GetPixelColor(x, y) != expected->GetPixelColor(x, y);
+  EXPECT_EQ(differing, 0);
+  EXPECT_TRUE(WriteForm(form.get()) == text) << "writing the loaded meter again gives the same text";
+}
+
+// The picture read is kept at the stored size only: a stored size below the
+// smallest one is raised when the window is created, and that size change
+// resizes the picture like any other.
+TEST(AnalogMeterStreaming, ALoadedMeterKeepsItsPictureAtTheStoredSizeOnly) {
+  struct Case {
+    const char *width, *height;  // as stored
+    int w, h;                    // the loaded meter's size
+    int pictureW, pictureH;
+  };
+  FormFixture f(300, 300);
+  auto* m = f.Make<TAnalogMeter>(5, 5, 200, 190);
+  m->SetName("Meter");
+  TBitmap picture;
+  picture.SetSize(8, 6);
+  m->SetBackground(&picture);
+  const std::string text = WriteForm(f.form);
+  for (const Case c :
+       {Case{"200", "190", 200, 190, 8, 6}, Case{"30", "20", 52, 37, 52, 37}, Case{"200", "20", 200, 37, 200, 37}}) {
+    SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+    std::string stored = text;
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"Width = 200", std::string("Width = ") + c.width},
+          {"Height = 190", std::string("Height = ") + c.height}}) {
+      const size_t at = stored.find(from);
+      ASSERT_NE(at, std::string::npos) << stored;
+      stored.replace(at, from.size(), to);
+    }
+    std::unique_ptr<TComponent> root(ReadForm(stored, "w.dfm"));
+    auto* back = dynamic_cast<TAnalogMeter*>(root->FindComponent("Meter"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Width(), c.w);
+    EXPECT_EQ(back->Height(), c.h);
+    EXPECT_EQ(back->FaceBitmap()->Width(), c.w);
+    EXPECT_EQ(back->FaceBitmap()->Height(), c.h);
+    EXPECT_EQ(back->BackGround()->Width(), c.pictureW);
+    EXPECT_EQ(back->BackGround()->Height(), c.pictureH);
+  }
+}
+
+// A form that stores no picture (an empty one) reads back to an empty
+// picture, which stays empty when the window is created: with
+// ShowBackground the dial is drawn on Color, and the form written again
+// still stores an empty picture.
+TEST(AnalogMeterStreaming, AFormWithoutAPictureKeepsItEmpty) {
+  const std::string text =
+      "object F: TForm\n  Width = 200\n  Height = 180\n  Color = clWhite\n"
+      "  object Meter: TAnalogMeter\n    Left = 10\n    Top = 10\n    Width = 150\n    Height = 140\n"
+      "    ShowBackground = True\n  end\nend\n";
+  std::unique_ptr<TForm> form(dynamic_cast<TForm*>(ReadForm(text, "w.dfm")));
+  ASSERT_NE(form, nullptr);
+  auto* back = dynamic_cast<TAnalogMeter*>(form->FindComponent("Meter"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->BackGround()->Empty());
+  EXPECT_EQ(back->FaceBitmap()->Width(), 150);
+  THeadlessHost host;
+  host.Show(form.get());
+  host.PaintPending();
+  const TBitmap* surface = form->Surface();
+  EXPECT_EQ(surface->GetPixelColor(10 + 3, 10 + 3), Resolved(clBtnFace));                 // outside the dial
+  EXPECT_EQ(surface->GetPixelColor(10 + 146, 10 + 136), Resolved(clBtnFace));             // the other corner
+  EXPECT_EQ(surface->GetPixelColor(10 + 150 + 5, 10 + 5), static_cast<TColor>(clWhite));  // the form beside it
+  host.Show(nullptr);
+  const std::string written = WriteForm(form.get());
+  EXPECT_NE(written.find("BackGround = { }"), std::string::npos) << written.substr(0, 600);
 }
 
 // ---------------------------------------------------------------- reference images
