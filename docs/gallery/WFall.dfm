@@ -25,4 +25,7 @@ object Gallery: TForm
     StartVal = 7000
     StopVal = 7200
   end
+  object Pacer: TThreadedTimer
+    Interval = 40
+  end
 end
