@@ -25,6 +25,7 @@ object Gallery: TForm
     Top = 46
     Width = 160
     Height = 14
+    BackColor = clGray
     BarColor = clYellow
     Max = 100
   end

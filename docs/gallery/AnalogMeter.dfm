@@ -22,16 +22,15 @@ object Gallery: TForm
     Width = 200
     Height = 180
     Caption = 'Hz'
-    CaptionPosition = cpBottom
     Min = 10.0
     Max = 10000.0
     Value = 700.0
     TickCount = 4
     TickDigits = 0
     LogScale = True
-    TickValAbbr = True
     ValueDigits = 0
     AngularRange = 180
+    ShowTicksScale = True
     LowZoneValue = 100.0
     HighZoneValue = 3000.0
     NeedleWidth = 3

@@ -8,6 +8,7 @@ object Gallery: TForm
     Height = 136
     Caption = 'Deg.'
     Value = 45
+    Font.Color = clYellow
   end
   object IQ: TPhaseMeter
     Left = 148
