@@ -1,21 +1,43 @@
 object Gallery: TForm
-  Width = 478
-  Height = 192
-  object Centre: TSMeter
+  Width = 422
+  Height = 380
+  object Plain: TSMeter
     Left = 6
     Top = 6
-    Width = 225
-    Height = 180
+    Width = 200
+    Height = 160
+    Position = 62
+  end
+  object Smooth: TSMeter
+    Left = 214
+    Top = 6
+    Width = 200
+    Height = 160
     Position = 62
     AntiAliased = aaQuadral
-    Caption = 'S-units'
   end
   object Left: TSMeter
-    Left = 246
-    Top = 6
-    Width = 225
-    Height = 180
+    Left = 6
+    Top = 174
+    Width = 200
+    Height = 200
     Position = 35
     Style = LeftStyle
+    AntiAliased = aaBiline
+  end
+  object Right: TSMeter
+    Left = 214
+    Top = 174
+    Width = 200
+    Height = 200
+    FaceColor = clBlack
+    TicksColor = clWhite
+    ValueColor = clYellow
+    CaptionColor = clWhite
+    ArrowColor = clWhite
+    Position = 50
+    Style = RightStyle
+    Caption = 'dB over S9'
+    AntiAliased = aaTriline
   end
 end

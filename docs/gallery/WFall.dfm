@@ -8,14 +8,14 @@ object Gallery: TForm
     Height = 100
     BackColor = clNavy
   end
-  object Level: VexVScale
+  object Time: VexVScale
     Left = 4
     Top = 6
     Width = 36
     Height = 100
     Position = posLeft
-    StartVal = -130
-    StopVal = -40
+    StartVal = -4
+    StopVal = 0
   end
   object Frequency: VexHScale
     Left = 40
@@ -24,5 +24,8 @@ object Gallery: TForm
     Height = 36
     StartVal = 7000
     StopVal = 7200
+  end
+  object Pacer: TThreadedTimer
+    Interval = 40
   end
 end
