@@ -335,6 +335,17 @@ TEST_F(EmbedTest, AWorkersHandOverWakesTheProgramAndItsPumpServesIt) {
   Application.Wake();  // no handler: nothing happens
 }
 
+TEST_F(EmbedTest, ApplicationsOwnWaitServesHandOversAndLeavesTheClockAlone) {
+  Painter worker(box);
+  worker.Resume();
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!worker.Done && std::chrono::steady_clock::now() < limit) Application.HandleMessage();
+  EXPECT_TRUE(worker.Done);
+  EXPECT_EQ(host.Milliseconds(), kStart);
+  EXPECT_EQ(Bgr(60, 70), (std::array<int, 3>{255, 0, 255}));
+  worker.WaitFor();
+}
+
 TEST_F(EmbedTest, PumpOffTheUserInterfaceThreadDoesNothing) {
   box->Invalidate();
   bool pumped = true, advanced = true;

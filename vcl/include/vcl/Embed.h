@@ -46,7 +46,8 @@
 //    thread, that one is waiting.
 //  - Application.Run is not for this host: the program's own loop calls
 //    Pump. (Should code run Application's loop anyway, its wait serves the
-//    thread hand-overs in real time and leaves the clock alone.)
+//    thread hand-overs in real time, 50 ms at most, and leaves the clock
+//    alone.)
 //
 // One host at a time serves Application: constructing this one replaces
 // the host installed before; destroying it leaves Application without one.

@@ -109,7 +109,8 @@ void TEmbeddedHost::AfterInput() {
 
 void TEmbeddedHost::WaitForWork(int timeoutMs) {
   // Only Application's own loop waits here; the program's loop never does.
-  CheckSynchronize(timeoutMs < 0 ? 50 : timeoutMs);
+  // The clock stays where the program left it, so the wait is short.
+  CheckSynchronize(timeoutMs < 0 ? 50 : std::min(timeoutMs, 50));
 }
 
 // ------------------------------------------------------------------ threads and cursors
