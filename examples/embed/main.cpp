@@ -264,6 +264,10 @@ int main(int argc, char** argv) {
       for (; have; have = SDL_PollEvent(&ev) != 0) {
         switch (ev.type) {
           case SDL_QUIT: running = false; break;
+          case SDL_WINDOWEVENT:
+            // The pointer left the window: the control under it hears of it.
+            if (ev.window.event == SDL_WINDOWEVENT_LEAVE && host.Buttons().Empty()) host.MouseMove(-1, -1);
+            break;
           case SDL_MOUSEMOTION: host.MouseMove(ev.motion.x / opt.scale, ev.motion.y / opt.scale, Modifiers()); break;
           case SDL_MOUSEBUTTONDOWN:
           case SDL_MOUSEBUTTONUP: {

@@ -22,7 +22,12 @@
 //  - Thread: every call but SetOnWake and Wake is made on the user-interface
 //    thread (the thread that loaded the library, or the one that called
 //    SetMainThread); OnFrame and OnCursor run there, inside the call that
-//    painted. Pump and Advance do nothing on any other thread.
+//    caused them. Pump and Advance do nothing on any other thread.
+//  - Input: the THost input calls, in form client coordinates (a program
+//    that scales its view divides by its scale first). The pointer leaving
+//    the program's view is MouseMove(-1, -1) (unless a button is held: the
+//    control that took the press keeps the mouse until the release). A double
+//    click the toolkit detected is MouseDoubleDown for its second press.
 //  - Frames: after every call that can paint (Show, Resize, PaintPending,
 //    Pump, Advance, each input call), when the pass painted anything, OnFrame
 //    runs once with the union of the areas painted (form coordinates, within
