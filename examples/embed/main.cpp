@@ -18,6 +18,7 @@
 //   key NAME X Y W H                  where each mode key is (form pixels)
 //   mode NAME                         a mode key was pressed
 //   button CAPTION                    the free button was clicked
+//   size WxH                          the window was resized; the form's new size
 //   click-test: ok | FAILED (why)     the outcome of --click-test
 //   frames N                          frames presented, at the end
 //
@@ -195,11 +196,11 @@ int main(int argc, char** argv) {
     // --- the package's side: the host and the form
     TEmbeddedHost host(SDL_GetTicks64());
     Panel panel;
-    const int w = panel.form->Width(), h = panel.form->Height();
+    int w = panel.form->Width(), h = panel.form->Height();
 
     // --- the program's side: window, renderer, texture, its copy of the frame
     SDL_Window* window = SDL_CreateWindow("Embedded controls", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          w * opt.scale, h * opt.scale, 0);
+                                          w * opt.scale, h * opt.scale, SDL_WINDOW_RESIZABLE);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     SDL_Texture* texture =
         renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STREAMING, w, h) : nullptr;
@@ -210,9 +211,26 @@ int main(int argc, char** argv) {
       SDL_Quit();
       return 2;
     }
-    const int stride = w * 4;
+    int stride = w * 4;
     std::vector<uint8_t> frame(static_cast<size_t>(stride) * static_cast<size_t>(h));
     TRect dirty;  // copied into `frame`, not yet uploaded
+
+    // The window was resized: the form follows (at the scale), and the
+    // buffer and the texture take the form's new size.
+    auto resized = [&](int windowW, int windowH) {
+      host.Resize(windowW / opt.scale, windowH / opt.scale);  // false: the form keeps its size
+      if (host.Width() == w && host.Height() == h) return;
+      w = host.Width();
+      h = host.Height();
+      stride = w * 4;
+      frame.assign(static_cast<size_t>(stride) * static_cast<size_t>(h), 0);
+      if (texture) SDL_DestroyTexture(texture);
+      texture = w > 0 && h > 0 ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STREAMING, w, h)
+                               : nullptr;
+      dirty = host.CopyFrame({frame.data(), w, h, stride, plBGRA});
+      std::printf("size %dx%d\n", w, h);
+      std::fflush(stdout);
+    };
 
     host.OnFrame = [&](const TRect& changed) {
       const TRect r = host.CopyFrame({frame.data(), w, h, stride, plBGRA}, changed);
@@ -267,6 +285,8 @@ int main(int argc, char** argv) {
           case SDL_WINDOWEVENT:
             // The pointer left the window: the control under it hears of it.
             if (ev.window.event == SDL_WINDOWEVENT_LEAVE && host.Buttons().Empty()) host.MouseMove(-1, -1);
+            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized(ev.window.data1, ev.window.data2);
+            if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) dirty = {0, 0, w, h};
             break;
           case SDL_MOUSEMOTION: host.MouseMove(ev.motion.x / opt.scale, ev.motion.y / opt.scale, Modifiers()); break;
           case SDL_MOUSEBUTTONDOWN:
@@ -315,11 +335,16 @@ int main(int argc, char** argv) {
       }
       host.Pump(SDL_GetTicks64());
 
-      if (!dirty.IsEmpty()) {
+      if (!dirty.IsEmpty() && texture) {
         const SDL_Rect r{dirty.Left, dirty.Top, dirty.Width(), dirty.Height()};
         SDL_UpdateTexture(texture, &r, frame.data() + static_cast<ptrdiff_t>(r.y) * stride + r.x * 4, stride);
         dirty = {};
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        // The whole texture, enlarged by the scale; a window wider than
+        // that shows black at the edge.
+        const SDL_Rect place{0, 0, w * opt.scale, h * opt.scale};
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, &place);
         SDL_RenderPresent(renderer);
         ++presented;
         if (opt.clickTest) {
@@ -372,7 +397,7 @@ int main(int argc, char** argv) {
 
     host.SetOnWake(nullptr);
     host.OnFrame = nullptr;
-    SDL_DestroyTexture(texture);
+    if (texture) SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
   }

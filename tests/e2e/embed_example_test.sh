@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The embedding example in a real X window on Xvfb at --scale 2: xdotool
 # clicks the FM key on the screen; the program must print "mode FM", the
-# key's lamp must change on the screen, and Escape must end the program
-# (exit status 0). Skipped (exit status 77) where Xvfb or xdotool is missing.
+# key's lamp must change on the screen, a resized window must resize the
+# form, and Escape must end the program (exit status 0). Skipped (exit
+# status 77) where Xvfb or xdotool is missing.
 #   embed_example_test.sh EMBED_EXAMPLE
 set -u
 
@@ -124,6 +125,14 @@ if ((HAVE_XWINDOW)); then
   else
     fail "the FM key's lamp at ($PROBE_X, $PROBE_Y) stayed '$(probe)' on the screen"
   fi
+fi
+
+# A window resized on the screen resizes the form (at the scale).
+xdotool windowsize "$WINDOW" 900 500
+if wait_for 30 has_line '^size 450x250$'; then
+  pass "the window resized to 900x500 made the form 450x250"
+else
+  fail "no 'size 450x250' within 30 s of resizing the window to 900x500"
 fi
 
 timeout 10 xdotool windowfocus --sync "$WINDOW" >/dev/null 2>&1
