@@ -32,11 +32,12 @@
 //    Pump, Advance, each input call), when the pass painted anything, OnFrame
 //    runs once with the union of the areas painted (form coordinates, within
 //    the surface). After Show and after a Resize the area is the whole form.
-//    A pass that painted nothing reports nothing. Painting caused from inside
+//    A pass that painted nothing reports nothing, nor does a form 0 pixels
+//    wide or high. Painting caused from inside
 //    OnFrame is reported by the next of those calls, not by a nested OnFrame.
 //  - Pixels: the form's surface, Width() x Height() pixels of 4 bytes each
-//    in memory order blue, green, red, then a byte that is not used (the
-//    little-endian 32-bit value 0x??RRGGBB). Rows are Stride() bytes apart,
+//    in memory order blue, green, red, then a byte that is not used (read
+//    as a 32-bit word on a little-endian machine: 0x??RRGGBB). Rows are Stride() bytes apart,
 //    top row first. The pointer and the stride stay valid until the next call
 //    that can paint or resize. CopyFrame writes the layouts of TPixelLayout.
 //  - Time: the clock of the timers is the program's: it reads the last time
@@ -55,7 +56,8 @@
 //    alone.)
 //
 // One host at a time serves Application: constructing this one replaces
-// the host installed before; destroying it leaves Application without one.
+// the host installed before; destroying it while it is installed leaves
+// Application without one.
 
 #include <cstdint>
 #include <functional>
@@ -67,8 +69,9 @@
 // The byte order of one pixel in a buffer CopyFrame fills. The fourth byte
 // is always written as 255 (opaque).
 enum TPixelLayout {
-  // Blue, green, red, 255: SDL_PIXELFORMAT_BGRA32 (ARGB8888 / XRGB8888 on
-  // little-endian machines), Cairo's and Qt's 32-bit RGB formats.
+  // Blue, green, red, 255: SDL_PIXELFORMAT_BGRA32; on little-endian
+  // machines also SDL's ARGB8888 / XRGB8888, Cairo's CAIRO_FORMAT_RGB24 /
+  // ARGB32 and Qt's QImage::Format_RGB32.
   plBGRA,
   // Red, green, blue, 255: SDL_PIXELFORMAT_RGBA32, OpenGL's GL_RGBA with
   // GL_UNSIGNED_BYTE, most image libraries.
