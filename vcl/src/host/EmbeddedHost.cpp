@@ -2,6 +2,7 @@
 // window, the loop and the clock (vcl/Embed.h).
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -168,9 +169,23 @@ TRect TEmbeddedHost::CopyFrame(const TPixelBuffer& to, const TRect& area) const 
     const auto* src = static_cast<const uint8_t*>(s->ScanLine(y)) + static_cast<ptrdiff_t>(r.Left) * bpp;
     auto* dst =
         static_cast<uint8_t*>(to.Pixels) + static_cast<ptrdiff_t>(y) * to.Stride + static_cast<ptrdiff_t>(r.Left) * 4;
-    if (bpp == 4 && to.Layout == plBGRA) {  // the surface's own order, made opaque
-      std::memcpy(dst, src, static_cast<size_t>(r.Width()) * 4);
-      for (int x = 0; x < r.Width(); ++x) dst[4 * x + 3] = 255;
+    if (bpp == 4 && std::endian::native == std::endian::little) {
+      // Whole words, in loops the compiler vectorises: byte 3 is the top byte.
+      const int n = r.Width();
+      auto word = [&](int x) {
+        uint32_t v;
+        std::memcpy(&v, src + 4 * x, 4);
+        return v;
+      };
+      auto put = [&](int x, uint32_t v) { std::memcpy(dst + 4 * x, &v, 4); };
+      if (to.Layout == plRGBA) {
+        for (int x = 0; x < n; ++x) {
+          const uint32_t v = word(x);
+          put(x, 0xFF000000u | (v & 0x0000FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu));
+        }
+      } else {
+        for (int x = 0; x < n; ++x) put(x, word(x) | 0xFF000000u);
+      }
       continue;
     }
     for (int x = 0; x < r.Width(); ++x, src += bpp, dst += 4) {
