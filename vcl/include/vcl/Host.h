@@ -22,8 +22,7 @@
 #include "vcl/Forms.h"
 
 class THost {
-  friend class TForm;        // a form going away leaves its host
-  friend class TWindowHost;  // delivers the double clicks its window system detects
+  friend class TForm;  // a form going away leaves its host
 
 public:
   THost();
@@ -76,6 +75,10 @@ public:
   // A move when needed, then press, release, double-click, release: the
   // messages of a double click.
   void DblClick(int x, int y, TShiftState shift = {});
+  // The second press of a double click that the host's window system
+  // detected: the button is held from here, and the form receives
+  // WM_xBUTTONDBLCLK instead of WM_xBUTTONDOWN. MouseUp releases it.
+  void MouseDoubleDown(int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
   void MouseWheel(int x, int y, int delta, TShiftState shift = {});
   // Returns false when the key moved the focus instead of reaching a control.
   bool KeyDown(WORD key, TShiftState shift = {});

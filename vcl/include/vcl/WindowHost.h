@@ -60,11 +60,6 @@ public:
   // the form and shows the window.
   void Show(TForm* form) override;
 
-  // The second press of a double click as SDL reports it: the button is
-  // held from here, and the form receives WM_xBUTTONDBLCLK instead of
-  // WM_xBUTTONDOWN. MouseUp releases it.
-  void MouseDoubleDown(int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
-
   // SDL's id of the window (SDL_GetWindowFromID); 0 before Show.
   uint32_t WindowID() const;
   // The name of SDL's video driver in use ("x11", "wayland", "dummy").

@@ -57,7 +57,6 @@ void TWindowHost::PollInput() {}
 void TWindowHost::Present(TForm*, const TRect&) {}
 void TWindowHost::CursorChanged(HCURSOR) {}
 void TWindowHost::Show(TForm* form) { THost::Show(form); }
-void TWindowHost::MouseDoubleDown(int, int, TMouseButton, TShiftState) {}
 uint32_t TWindowHost::WindowID() const { return 0; }
 std::string TWindowHost::VideoDriver() const { return {}; }
 void TWindowHost::AfterInput() { THost::AfterInput(); }

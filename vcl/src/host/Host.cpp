@@ -120,6 +120,21 @@ void THost::DblClick(int x, int y, TShiftState shift) {
   MouseUp(x, y, mbLeft, shift);
 }
 
+void THost::MouseDoubleDown(int x, int y, TMouseButton button, TShiftState shift) {
+  UINT msg = WM_LBUTTONDBLCLK;
+  TShiftStateMember member = ssLeft;
+  if (button == mbRight) {
+    msg = WM_RBUTTONDBLCLK;
+    member = ssRight;
+  } else if (button == mbMiddle) {
+    msg = WM_MBUTTONDBLCLK;
+    member = ssMiddle;
+  }
+  FButtons.Include(member);
+  DeliverMouse(msg, x, y, shift);
+  AfterInput();
+}
+
 void THost::MouseWheel(int x, int y, int delta, TShiftState shift) {
   DeliverMouse(WM_MOUSEWHEEL, x, y, shift, delta);
   AfterInput();

@@ -472,21 +472,6 @@ void TWindowHost::Show(TForm* form) {
   }
 }
 
-void TWindowHost::MouseDoubleDown(int x, int y, TMouseButton button, TShiftState shift) {
-  UINT msg = WM_LBUTTONDBLCLK;
-  TShiftStateMember member = ssLeft;
-  if (button == mbRight) {
-    msg = WM_RBUTTONDBLCLK;
-    member = ssRight;
-  } else if (button == mbMiddle) {
-    msg = WM_MBUTTONDBLCLK;
-    member = ssMiddle;
-  }
-  FButtons.Include(member);
-  DeliverMouse(msg, x, y, shift);
-  AfterInput();
-}
-
 uint32_t TWindowHost::WindowID() const { return F->windowId; }
 
 std::string TWindowHost::VideoDriver() const {
