@@ -64,12 +64,26 @@ double SimulatedReceiver::AudioLevel() const {
   return std::clamp(above / 90.0 * FVolume * 2.0, 0.0, 100.0);
 }
 
+SimulatedReceiver::Band SimulatedReceiver::Passband(Mode mode, double tuning, double bandwidth) {
+  const double bw = bandwidth > 0 ? bandwidth : 0.0;  // NaN and negatives: 0
+  switch (mode) {
+    case Mode::USB: return {tuning, tuning + bw};
+    case Mode::LSB: return {tuning - bw, tuning};
+    case Mode::CW: {
+      const double half = std::min(bw, kCwWidth) / 2;
+      return {tuning - half, tuning + half};
+    }
+    default: return {tuning - bw / 2, tuning + bw / 2};
+  }
+}
+
 double SimulatedReceiver::LevelAtTuning() const {
   const double bin = BinHz();
-  const int from =
-      std::clamp(static_cast<int>((FTuning - FBandwidth / 2 - FStart) / bin), 0, static_cast<int>(FLine.size()) - 1);
-  const int to =
-      std::clamp(static_cast<int>((FTuning + FBandwidth / 2 - FStart) / bin), 0, static_cast<int>(FLine.size()) - 1);
+  const Band band = Passband();
+  const double last = static_cast<double>(FLine.size()) - 1;
+  // In doubles first: a tuning far outside the band must not overflow an int.
+  const int from = static_cast<int>(std::clamp(std::floor((band.low - FStart) / bin), 0.0, last));
+  const int to = static_cast<int>(std::clamp(std::floor((band.high - FStart) / bin), 0.0, last));
   float best = static_cast<float>(FNoise);
   for (int i = from; i <= to; ++i) best = std::max(best, FLine[static_cast<size_t>(i)]);
   return best;
