@@ -230,7 +230,15 @@ void TFrontPanel::ShowState() {
                    (TAnalogMeterSection::kMaxDb - TAnalogMeterSection::kMinDb) * FReceiver.AudioLevel() / 100.0);
   FPhaseBar->SetPhase(FReceiver.IqPhase());
   FPhaseBar->SetBufferFill(FReceiver.BufferFill() / 100.0);
-  FIndicators->SetClipping(FReceiver.Clipping());
+  // The overload LED stays lit for a while after the last clip, as a
+  // receiver's does, so that it blinks steadily through a loud passage
+  // instead of flickering with every line that clips.
+  if (FReceiver.Clipping()) {
+    FClipHoldLines = static_cast<int>(std::ceil(kClipHoldSeconds / FLineSeconds));
+  } else if (FClipHoldLines > 0) {
+    --FClipHoldLines;
+  }
+  FIndicators->SetClipping(FClipHoldLines > 0);
 }
 
 void TFrontPanel::ShowTuning() {

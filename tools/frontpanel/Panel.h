@@ -112,7 +112,9 @@ private:
   std::vector<float> FAverage;  // the spectrum trace: the lines averaged
   std::vector<TPoint> FTrace;   // its points, reused
   TMeterBallistics FBallistics;
-  int FWheelRemainder = 0;  // a high-resolution wheel's part of a notch
+  int FWheelRemainder = 0;
+  int FClipHoldLines = 0;                          // lines the overload LED stays lit
+  static constexpr double kClipHoldSeconds = 0.5;  // a high-resolution wheel's part of a notch
 
   TWFall* FWaterfall = nullptr;
   VexHScale* FFrequencyRuler = nullptr;

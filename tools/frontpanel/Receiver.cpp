@@ -10,10 +10,11 @@ SimulatedReceiver::SimulatedReceiver(int bins, double startHz, double stopHz, ui
       FTuning((startHz + stopHz) / 2),
       FRandom(seed) {
   const double span = stopHz - startHz;
-  // A broadcast carrier, two narrow telegraphy signals, a wide data signal
-  // and a weak one near the edge.
+  // A broadcast carrier (20 Hz off its channel, as transmitters are, so that
+  // its I/Q phase turns slowly when tuned to the channel), two narrow
+  // telegraphy signals, a wide data signal and a weak one near the edge.
   FCarriers = {
-      {startHz + span * 0.50, -60, 0.0, 0.0, 0.020, span * 0.004},
+      {startHz + span * 0.50 + 20, -60, 0.0, 0.0, 0.020, span * 0.004},
       {startHz + span * 0.23, -85, 40.0, 1.0, 0.050, span * 0.0008},
       {startHz + span * 0.31, -95, -25.0, 2.0, 0.035, span * 0.0008},
       {startHz + span * 0.72, -78, 3.0, 0.5, 0.010, span * 0.012},
