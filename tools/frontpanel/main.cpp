@@ -1,7 +1,10 @@
 // The receiver front panel demo.
 //
-//   frontpanel [--headless] [--frames N] [--out DIR] [--rate LINES_PER_SECOND] [--seconds S]
+//   frontpanel [--headless] [--frames N] [--out DIR] [--rate LINES_PER_SECOND] [--seconds S] [--scale N]
 //
+// --scale N (1 .. 4) shows every pixel of the panel as an N x N block in the
+// window, for high-density screens; the headless run and its PNGs keep the
+// panel's own size.
 // In a window when a display is there; with --headless (or without a
 // display) it runs on the off-screen host, writes a PNG of the panel after
 // every line to DIR (with --out) and stops after N lines (--frames, default
@@ -30,7 +33,8 @@ double CpuSeconds() {
 
 [[noreturn]] void Usage(const std::string& why) {
   std::cerr << "frontpanel: " << why << "\n"
-            << "usage: frontpanel [--headless] [--frames N] [--out DIR] [--rate LINES_PER_SECOND] [--seconds S]\n";
+            << "usage: frontpanel [--headless] [--frames N] [--out DIR] [--rate LINES_PER_SECOND] [--seconds S]"
+               " [--scale N]\n";
   std::exit(2);
 }
 
@@ -45,7 +49,7 @@ long Number(int& i, int argc, char** argv, long lo, long hi) {
 
 int main(int argc, char** argv) {
   bool headless = false;
-  long frames = -1, rate = 25, seconds = -1;
+  long frames = -1, rate = 25, seconds = -1, scale = 1;
   std::string out;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -57,6 +61,8 @@ int main(int argc, char** argv) {
       rate = Number(i, argc, argv, 1, 1000);
     else if (a == "--seconds")
       seconds = Number(i, argc, argv, 1, 86400);
+    else if (a == "--scale")
+      scale = Number(i, argc, argv, 1, TWindowHost::kMaxScale);
     else if (a == "--out") {
       if (i + 1 >= argc) Usage("--out needs a folder");
       out = argv[++i];
@@ -67,6 +73,7 @@ int main(int argc, char** argv) {
   std::string why;
   std::unique_ptr<THost> host = CreateBestHost(headless, &why);
   auto* offscreen = dynamic_cast<THeadlessHost*>(host.get());
+  if (auto* window = dynamic_cast<TWindowHost*>(host.get())) window->SetScale(static_cast<int>(scale));
   if (offscreen && !headless) std::cout << "frontpanel: running headless: " << why << "\n";
   if (offscreen && frames < 0 && seconds < 0) frames = 100;
   if (offscreen && !headless && out.empty()) {

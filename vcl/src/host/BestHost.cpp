@@ -59,6 +59,8 @@ void TWindowHost::CursorChanged(HCURSOR) {}
 void TWindowHost::Show(TForm* form) { THost::Show(form); }
 void TWindowHost::MouseDoubleDown(int, int, TMouseButton, TShiftState) {}
 uint32_t TWindowHost::WindowID() const { return 0; }
+void TWindowHost::SetScale(int) {}
+int TWindowHost::Scale() const { return 1; }
 std::string TWindowHost::VideoDriver() const { return {}; }
 void TWindowHost::AfterInput() { THost::AfterInput(); }
 #endif

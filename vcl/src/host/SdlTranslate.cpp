@@ -2,6 +2,7 @@
 
 #include "host/SdlTranslate.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace sdl_host {
@@ -154,6 +155,27 @@ std::vector<uint32_t> CursorPixels(const std::vector<uint32_t>& pixels, bool pre
     }
   }
   return out;
+}
+
+void ScalePixels(const uint8_t* first, int stride, int bytesPerPixel, int w, int h, int scale,
+                 std::vector<uint32_t>& out) {
+  if (!first || w <= 0 || h <= 0 || scale < 1 || (bytesPerPixel != 3 && bytesPerPixel != 4)) {
+    out.clear();
+    return;
+  }
+  const size_t row = static_cast<size_t>(w) * static_cast<size_t>(scale);
+  out.resize(row * static_cast<size_t>(h) * static_cast<size_t>(scale));
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* src = first + static_cast<ptrdiff_t>(y) * stride;
+    uint32_t* dst = out.data() + static_cast<size_t>(y) * static_cast<size_t>(scale) * row;
+    uint32_t* d = dst;
+    for (int x = 0; x < w; ++x, src += bytesPerPixel) {
+      const uint32_t v = (uint32_t{src[2]} << 16) | (uint32_t{src[1]} << 8) | src[0];
+      for (int k = 0; k < scale; ++k) *d++ = v;
+    }
+    // The block's other rows are copies of its first.
+    for (int k = 1; k < scale; ++k) std::memcpy(dst + static_cast<size_t>(k) * row, dst, row * sizeof(uint32_t));
+  }
 }
 
 }  // namespace sdl_host
