@@ -103,7 +103,7 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond)
   FFramesLabel->SetBounds(716, 234, 225, 16);
   FFramesLabel->Font()->SetColor(clSilver);
   FFramesLabel->SetTransparent(true);
-  FFramesLabel->SetCaption("meter redraws: -");
+  FFramesLabel->SetCaption("meter redraw rate: -");
 
   FTuningLabel = new TLabel(this);
   FTuningLabel->SetParent(this);
@@ -221,7 +221,7 @@ void TFrontPanel::NextLine() {
 }
 
 void TFrontPanel::ShowFrames(TObject*) {
-  FFramesLabel->SetCaption("meter redraws: " + std::to_string(FMeter->Frames()) + " per second");
+  FFramesLabel->SetCaption("meter could redraw " + std::to_string(FMeter->Frames()) + " times a second");
 }
 
 void TFrontPanel::ShowState() {

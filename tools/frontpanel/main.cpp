@@ -101,8 +101,11 @@ int main(int argc, char** argv) {
   };
   panel->Start();
   if (offscreen) {
+    // The off-screen clock runs in real time, so that the lines (a worker
+    // thread's ticks), the form's own timers (the LED's blinking, the
+    // meter's redraw count) and the painting all happen as in the window.
     offscreen->SetRealTimeThreads(true);
-    while (!Application.Terminated()) offscreen->ServeThreads(20);
+    while (!Application.Terminated()) offscreen->Advance(20);
   } else {
     Application.SetMainForm(panel.get());
     Application.Run();
