@@ -183,7 +183,10 @@ void TFrontPanel::Stop() {
 }
 bool TFrontPanel::Running() const { return FTimer->Enabled(); }
 
-void TFrontPanel::Tick(TObject*) { NextLine(); }
+void TFrontPanel::Tick(TObject*) {
+  // A tick handed over just before Stop comes after it: no line then.
+  if (Running()) NextLine();
+}
 
 void TFrontPanel::DrawLine() {
   FReceiver.Step();

@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
       host->SavePng((std::filesystem::path(out) / name).string());
     }
     if ((frames > 0 && line >= frames) || (seconds > 0 && elapsed() >= static_cast<double>(seconds))) {
+      panel->Stop();  // exactly N lines: a tick still on its way makes none
       Application.Terminate();
     }
   };
