@@ -841,6 +841,16 @@ TEST(WindowHostScale, PixelsBecomeBlocks) {
   EXPECT_EQ(out, (std::vector<uint32_t>{a, b, c, d}));
   sdl_host::ScalePixels(p32, 12, 4, 1, 1, 3, out);
   EXPECT_EQ(out, std::vector<uint32_t>(9, a));
+  // Into rows of the caller's, wider than the block: the rest of each row stays.
+  std::vector<uint32_t> rows(4 * 6, 0xEEEEEE);
+  EXPECT_TRUE(sdl_host::ScalePixels(p32, 12, 4, 2, 2, 2, reinterpret_cast<uint8_t*>(rows.data()) + 4, 6 * 4));
+  for (int y = 0; y < 4; ++y) {
+    EXPECT_EQ(rows[static_cast<size_t>(y * 6)], 0xEEEEEEu) << y;
+    EXPECT_EQ(rows[static_cast<size_t>(y * 6 + 5)], 0xEEEEEEu) << y;
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(rows[static_cast<size_t>(y * 6 + 1 + x)], twice[static_cast<size_t>(y * 4 + x)]);
+  }
+  EXPECT_FALSE(sdl_host::ScalePixels(p32, 12, 4, 2, 2, 0, reinterpret_cast<uint8_t*>(rows.data()), 6 * 4));
   // Nothing to do: an empty result, no read.
   for (const auto& [w, h, scale, bpp] : {std::tuple{0, 2, 2, 4}, {2, 0, 2, 4}, {2, 2, 0, 4}, {2, 2, 2, 2}}) {
     out.assign(3, 1);

@@ -112,9 +112,17 @@ struct TWindowHost::Impl {
       const int bpp = bitmap->BytesPerPixel();
       auto* first = static_cast<uint8_t*>(bitmap->ScanLine(r.Top)) + static_cast<ptrdiff_t>(r.Left) * bpp;
       SDL_Surface* source = nullptr;
+      bool direct = false;
       if (s == 1) {
         source = SDL_CreateRGBSurfaceWithFormatFrom(first, r.Width(), r.Height(), bpp * 8, bitmap->Stride(),
                                                     bpp == 3 ? kFormat24 : kFormat32);
+      } else if (target->format->format == SDL_PIXELFORMAT_RGB888 && r.Right * s <= target->w &&
+                 r.Bottom * s <= target->h && !SDL_MUSTLOCK(target)) {
+        // The window's own pixels have the layout the blocks are made in:
+        // written there directly, without a copy in between.
+        auto* corner = static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(r.Top) * s * target->pitch +
+                       static_cast<ptrdiff_t>(r.Left) * s * 4;
+        direct = sdl_host::ScalePixels(first, bitmap->Stride(), bpp, r.Width(), r.Height(), s, corner, target->pitch);
       } else {
         // Each pixel as an s x s block, made here: SDL's scaled blit may
         // filter or round block edges differently.
@@ -123,11 +131,13 @@ struct TWindowHost::Impl {
         source = SDL_CreateRGBSurfaceWithFormatFrom(enlarged.data(), r.Width() * s, r.Height() * s, 32,
                                                     r.Width() * s * 4, SDL_PIXELFORMAT_RGB888);
       }
-      if (!source) return;
-      SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-      SDL_Rect place{r.Left * s, r.Top * s, r.Width() * s, r.Height() * s};
-      SDL_BlitSurface(source, nullptr, target, &place);
-      SDL_FreeSurface(source);
+      if (!source && !direct) return;
+      if (source) {
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_Rect place{r.Left * s, r.Top * s, r.Width() * s, r.Height() * s};
+        SDL_BlitSurface(source, nullptr, target, &place);
+        SDL_FreeSurface(source);
+      }
     }
     SDL_Rect shownRect =
         whole ? SDL_Rect{0, 0, target->w, target->h} : SDL_Rect{r.Left * s, r.Top * s, r.Width() * s, r.Height() * s};

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,5 +60,10 @@ constexpr int FromWindow(int v, int scale) {
 // written for an empty size, a scale below 1 or another pixel size.
 void ScalePixels(const uint8_t* first, int stride, int bytesPerPixel, int w, int h, int scale,
                  std::vector<uint32_t>& out);
+// The same into rows the caller owns: `out` is the top-left of the
+// (w * scale) x (h * scale) block, its rows `outPitch` bytes apart. Returns
+// false (writing nothing) where the vector form gives an empty result.
+bool ScalePixels(const uint8_t* first, int stride, int bytesPerPixel, int w, int h, int scale, uint8_t* out,
+                 ptrdiff_t outPitch);
 
 }  // namespace sdl_host
