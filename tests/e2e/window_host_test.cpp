@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "host/SdlTranslate.h"
@@ -812,6 +813,116 @@ TEST(CreateBestHost, ChoosesTheHostAndSaysWhy) {
     EXPECT_EQ(Application.Host(), host.get()) << c.name;
   }
   EXPECT_EQ(Application.Host(), nullptr);
+}
+
+// ------------------------------------------------------------------ scale
+
+TEST(WindowHostScale, WindowCoordinatesBecomeTheFormPixelUnderThem) {
+  const struct {
+    int v, scale, expected;
+  } cases[] = {{0, 1, 0},   {7, 1, 7},   {-3, 1, -3}, {0, 2, 0},  {1, 2, 0},   {2, 2, 1}, {399, 2, 199},
+               {-1, 2, -1}, {-2, 2, -1}, {-3, 2, -2}, {11, 4, 2}, {-4, 4, -1}, {5, 0, 5}, {5, -3, 5}};
+  for (const auto& c : cases) EXPECT_EQ(sdl_host::FromWindow(c.v, c.scale), c.expected) << c.v << " / " << c.scale;
+}
+
+TEST(WindowHostScale, PixelsBecomeBlocks) {
+  // Two rows of two pixels, 32 bits (blue, green, red, unused) with a padded
+  // row, and the same in 24 bits.
+  const uint8_t p32[] = {1, 2, 3, 0, 4, 5, 6, 0, 99, 99, 99, 99, 7, 8, 9, 0, 10, 11, 12, 0, 99, 99, 99, 99};
+  const uint8_t p24[] = {1, 2, 3, 4, 5, 6, 99, 99, 7, 8, 9, 10, 11, 12, 99, 99};
+  const uint32_t a = 0x030201, b = 0x060504, c = 0x090807, d = 0x0C0B0A;
+  const std::vector<uint32_t> twice = {a, a, b, b, a, a, b, b, c, c, d, d, c, c, d, d};
+  std::vector<uint32_t> out;
+  sdl_host::ScalePixels(p32, 12, 4, 2, 2, 2, out);
+  EXPECT_EQ(out, twice);
+  sdl_host::ScalePixels(p24, 8, 3, 2, 2, 2, out);
+  EXPECT_EQ(out, twice);
+  sdl_host::ScalePixels(p32, 12, 4, 2, 2, 1, out);
+  EXPECT_EQ(out, (std::vector<uint32_t>{a, b, c, d}));
+  sdl_host::ScalePixels(p32, 12, 4, 1, 1, 3, out);
+  EXPECT_EQ(out, std::vector<uint32_t>(9, a));
+  // Into rows of the caller's, wider than the block: the rest of each row stays.
+  std::vector<uint32_t> rows(4 * 6, 0xEEEEEE);
+  EXPECT_TRUE(sdl_host::ScalePixels(p32, 12, 4, 2, 2, 2, reinterpret_cast<uint8_t*>(rows.data()) + 4, 6 * 4));
+  for (int y = 0; y < 4; ++y) {
+    EXPECT_EQ(rows[static_cast<size_t>(y * 6)], 0xEEEEEEu) << y;
+    EXPECT_EQ(rows[static_cast<size_t>(y * 6 + 5)], 0xEEEEEEu) << y;
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(rows[static_cast<size_t>(y * 6 + 1 + x)], twice[static_cast<size_t>(y * 4 + x)]);
+  }
+  EXPECT_FALSE(sdl_host::ScalePixels(p32, 12, 4, 2, 2, 0, reinterpret_cast<uint8_t*>(rows.data()), 6 * 4));
+  // Nothing to do: an empty result, no read.
+  for (const auto& [w, h, scale, bpp] : {std::tuple{0, 2, 2, 4}, {2, 0, 2, 4}, {2, 2, 0, 4}, {2, 2, 2, 2}}) {
+    out.assign(3, 1);
+    sdl_host::ScalePixels(p32, 12, bpp, w, h, scale, out);
+    EXPECT_TRUE(out.empty()) << w << "x" << h << " scale " << scale << " bpp " << bpp;
+  }
+}
+
+TEST_F(WindowHostTest, AtScaleTwoEveryFormPixelIsATwoByTwoBlock) {
+  EXPECT_EQ(host->Scale(), 1);
+  host->SetScale(2);
+  Pump();
+  EXPECT_EQ(host->Scale(), 2);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, 400);
+  EXPECT_EQ(h, 300);
+  EXPECT_EQ(form->Width(), 200) << "the form keeps its size";
+  int wrong = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) wrong += WindowPixel(x, y) != FormPixel(x / 2, y / 2);
+  EXPECT_EQ(wrong, 0);
+
+  // A painted rectangle reaches the window as blocks too, and nothing else.
+  PaintWindow(0xFF00FF);
+  rec->SetColor(clRed);
+  Pump();
+  EXPECT_EQ(WindowPixel(2 * kLeft, 2 * kTop), 0xFF0000u);
+  EXPECT_EQ(WindowPixel(2 * (kLeft + 100) - 1, 2 * (kTop + 60) - 1), 0xFF0000u);
+  EXPECT_EQ(WindowPixel(2 * (kLeft + 100), 2 * kTop), 0xFF00FFu);
+  EXPECT_EQ(WindowPixel(2 * kLeft - 1, 2 * kTop), 0xFF00FFu);
+}
+
+TEST_F(WindowHostTest, AtScaleTheMouseIsMappedBackToFormPixels) {
+  host->SetScale(3);
+  Pump();
+  rec->Log.clear();
+  // Every window pixel of the block of form pixel (X, Y) is that pixel.
+  Push(Motion(3 * X + 2, 3 * Y + 1));
+  Push(Button(true, SDL_BUTTON_LEFT, 3 * X, 3 * Y + 2));
+  Push(Button(false, SDL_BUTTON_LEFT, 3 * X + 1, 3 * Y));
+  Push(Wheel(1, 3 * X + 2, 3 * Y + 2));
+  Pump();
+  const std::vector<Received> expected = {{WM_MOUSEMOVE, 0, RX, RY, false, false, false},
+                                          {WM_LBUTTONDOWN, MK_LBUTTON, RX, RY, false, false, false},
+                                          {WM_LBUTTONUP, 0, RX, RY, false, false, false}};
+  ASSERT_GE(rec->Log.size(), 4u);
+  EXPECT_EQ(std::vector<Received>(rec->Log.begin(), rec->Log.begin() + 3), expected);
+  EXPECT_EQ(rec->Log[3].msg, static_cast<UINT>(WM_MOUSEWHEEL));
+}
+
+TEST_F(WindowHostTest, AtScaleAResizedWindowGivesTheFormWholePixels) {
+  host->SetScale(2);
+  Pump();
+  SDL_SetWindowSize(window, 321, 241);
+  Pump();
+  EXPECT_EQ(form->Width(), 160);
+  EXPECT_EQ(form->Height(), 120);
+  EXPECT_EQ(WindowPixel(320, 240), 0x000000u) << "the odd column and row beyond the form are black";
+  EXPECT_EQ(WindowPixel(319, 239), FormPixel(159, 119));
+  // Back to 1: the window takes the form's size again.
+  host->SetScale(1);
+  Pump();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, 160);
+  EXPECT_EQ(h, 120);
+  EXPECT_EQ(Mismatches(), 0);
+  host->SetScale(99);
+  EXPECT_EQ(host->Scale(), TWindowHost::kMaxScale);
+  host->SetScale(-1);
+  EXPECT_EQ(host->Scale(), 1);
 }
 
 }  // namespace

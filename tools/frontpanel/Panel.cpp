@@ -1,22 +1,42 @@
 #include "Panel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 constexpr double kStartHz = 7000000, kStopHz = 7200000;  // the 40 m band
 const TColor kRulerColor = static_cast<TColor>(RGB(214, 210, 196));
+const TColor kSpectrumBack = static_cast<TColor>(RGB(8, 12, 20));
+const TColor kPassband = static_cast<TColor>(RGB(28, 52, 84));
+const TColor kGrid = static_cast<TColor>(RGB(40, 48, 60));
+const TColor kTrace = static_cast<TColor>(RGB(140, 240, 120));
+const TColor kTuningMark = static_cast<TColor>(RGB(255, 70, 60));
 
 std::string Format(const char* fmt, double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, fmt, v);
   return buf;
 }
+
+// A reading of the meter's scale as it is spoken: S0 .. S9 below S9 (two
+// readings an S unit below 50), S9+N dB above it (half a reading a dB).
+std::string MeterText(double reading) {
+  if (reading < 50) return "S" + std::to_string(std::clamp(static_cast<int>(std::floor(reading / 5 - 1)), 0, 9));
+  const int over = static_cast<int>(std::lround((reading - 50) * 2));
+  return over <= 0 ? std::string("S9") : "S9+" + std::to_string(over) + " dB";
+}
 }  // namespace
 
 TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond)
-    : TForm(owner), FReceiver(kWaterfallWidth, kStartHz, kStopHz) {
+    : TForm(owner),
+      FReceiver(kWaterfallWidth, kStartHz, kStopHz),
+      FLineSeconds(1.0 / std::clamp(linesPerSecond, 1, 1000)),
+      FAverage(static_cast<size_t>(kWaterfallWidth), static_cast<float>(kLevelLow)),
+      FTrace(static_cast<size_t>(kWaterfallWidth)),
+      FBallistics(0, 85) {
   SetName("FrontPanel");
   SetCaption("ZUDADaru receiver front panel");
   SetColor(static_cast<TColor>(RGB(48, 52, 58)));
@@ -30,23 +50,36 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond)
   FTitle->SetTransparent(true);
   FTitle->SetCaption("40 m band  7.000 - 7.200 MHz");
 
+  // The spectrum of the latest line, with its level axis beside it.
   FLevelRuler = new VexVScale(this);
   FLevelRuler->SetParent(this);
-  FLevelRuler->SetBounds(16, 32, 40, kWaterfallHeight);
+  FLevelRuler->SetBounds(kDisplayLeft - 40, kDisplayTop, 40, kSpectrumHeight);
   FLevelRuler->SetPosition(vexscale::posLeft);
   FLevelRuler->SetColor(kRulerColor);
   // The ruler counts upwards from its bottom edge: weak levels at the bottom.
-  FLevelRuler->SetVStart(-130);
-  FLevelRuler->SetVStop(-40);
+  FLevelRuler->SetVStart(static_cast<float>(kLevelLow));
+  FLevelRuler->SetVStop(static_cast<float>(kLevelHigh));
 
+  FSpectrum = new TPaintBox(this);
+  FSpectrum->SetParent(this);
+  FSpectrum->SetBounds(kDisplayLeft, kDisplayTop, kWaterfallWidth, kSpectrumHeight);
+  FSpectrum->OnPaint = TNotifyEvent(this, &TFrontPanel::PaintSpectrum);
+  FSpectrum->OnMouseDown = TMouseEvent(this, &TFrontPanel::DisplayMouseDown);
+  FSpectrum->OnMouseMove = TMouseMoveEvent(this, &TFrontPanel::DisplayMouseMove);
+  FSpectrum->OnMouseWheel = TMouseWheelEvent(this, &TFrontPanel::DisplayMouseWheel);
+
+  // The past lines under it, newest on top, and the frequency ruler under both.
+  const int waterfallTop = kDisplayTop + kSpectrumHeight;
   FWaterfall = new TWFall(this);
   FWaterfall->SetParent(this);
-  FWaterfall->SetBounds(56, 32, kWaterfallWidth, kWaterfallHeight);
-  FWaterfall->OnMouseDown = TMouseEvent(this, &TFrontPanel::WaterfallMouseDown);
+  FWaterfall->SetBounds(kDisplayLeft, waterfallTop, kWaterfallWidth, kWaterfallHeight);
+  FWaterfall->OnMouseDown = TMouseEvent(this, &TFrontPanel::DisplayMouseDown);
+  FWaterfall->OnMouseMove = TMouseMoveEvent(this, &TFrontPanel::DisplayMouseMove);
+  FWaterfall->OnMouseWheel = TMouseWheelEvent(this, &TFrontPanel::DisplayMouseWheel);
 
   FFrequencyRuler = new VexHScale(this);
   FFrequencyRuler->SetParent(this);
-  FFrequencyRuler->SetBounds(56, 32 + kWaterfallHeight, kWaterfallWidth, 36);
+  FFrequencyRuler->SetBounds(kDisplayLeft, waterfallTop + kWaterfallHeight, kWaterfallWidth, 36);
   FFrequencyRuler->SetColor(kRulerColor);
   FFrequencyRuler->SetHStart(static_cast<float>(kStartHz / 1000));
   FFrequencyRuler->SetHStop(static_cast<float>(kStopHz / 1000));
@@ -57,23 +90,31 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond)
   FMeter->SetFAntiAliased(smeter::aaQuadral);
   FMeter->OnFrames = TNotifyEvent(this, &TFrontPanel::ShowFrames);
 
+  FPeakLabel = new TLabel(this);
+  FPeakLabel->SetParent(this);
+  FPeakLabel->SetBounds(716, 216, 225, 16);
+  FPeakLabel->Font()->SetColor(static_cast<TColor>(RGB(255, 200, 90)));
+  FPeakLabel->Font()->SetStyle({fsBold});
+  FPeakLabel->SetTransparent(true);
+  FPeakLabel->SetCaption("peak S0");
+
   FFramesLabel = new TLabel(this);
   FFramesLabel->SetParent(this);
-  FFramesLabel->SetBounds(716, 220, 225, 16);
+  FFramesLabel->SetBounds(716, 234, 225, 16);
   FFramesLabel->Font()->SetColor(clSilver);
   FFramesLabel->SetTransparent(true);
-  FFramesLabel->SetCaption("meter redraws: -");
+  FFramesLabel->SetCaption("meter redraw rate: -");
 
   FTuningLabel = new TLabel(this);
   FTuningLabel->SetParent(this);
-  FTuningLabel->SetBounds(716, 240, 440, 16);
+  FTuningLabel->SetBounds(716, 252, 440, 16);
   FTuningLabel->Font()->SetColor(clSilver);
   FTuningLabel->SetTransparent(true);
   ShowTuning();
 
   // The receiver's controls under the waterfall: the mode and bandwidth keys,
   // then volume, squelch, RF gain and tone.
-  const int controlsTop = 32 + kWaterfallHeight + 44;
+  const int controlsTop = kDisplayTop + kSpectrumHeight + kWaterfallHeight + 44;
   FKeyPanel = new TPanel(this);
   FKeyPanel->SetParent(this);
   FKeyPanel->SetBounds(48, controlsTop - 8, TKeySection::kWidth + 16, TKeySection::kHeight + 16);
@@ -142,7 +183,10 @@ void TFrontPanel::Stop() {
 }
 bool TFrontPanel::Running() const { return FTimer->Enabled(); }
 
-void TFrontPanel::Tick(TObject*) { NextLine(); }
+void TFrontPanel::Tick(TObject*) {
+  // A tick handed over just before Stop comes after it: no line then.
+  if (Running()) NextLine();
+}
 
 void TFrontPanel::DrawLine() {
   FReceiver.Step();
@@ -163,15 +207,24 @@ void TFrontPanel::DrawLine() {
 
 void TFrontPanel::NextLine() {
   DrawLine();
+  // The trace: each bin's level averaged over the last few lines, so that the
+  // noise settles and a fading signal still moves.
+  const std::vector<float>& line = FReceiver.Line();
+  const size_t n = std::min(FAverage.size(), line.size());
+  for (size_t i = 0; i < n; ++i) FAverage[i] += (line[i] - FAverage[i]) * 0.35f;
+  FSpectrum->Invalidate();
   FWaterfall->Fill(FPicture.get());
-  FMeter->SetFPosition(static_cast<float>(SimulatedReceiver::ToMeterReading(FReceiver.LevelAtTuning())));
+  FBallistics.Update(SimulatedReceiver::ToMeterReading(FReceiver.LevelAtTuning()), FLineSeconds);
+  FMeter->SetFPosition(static_cast<float>(FBallistics.Value()));
+  const std::string peak = "peak " + MeterText(FBallistics.Peak());
+  if (peak != FPeakLabel->Caption()) FPeakLabel->SetCaption(peak);
   ShowState();
   ++FLines;
   if (OnLine) OnLine(FLines);
 }
 
 void TFrontPanel::ShowFrames(TObject*) {
-  FFramesLabel->SetCaption("meter redraws: " + std::to_string(FMeter->Frames()) + " per second");
+  FFramesLabel->SetCaption("meter could redraw " + std::to_string(FMeter->Frames()) + " times a second");
 }
 
 void TFrontPanel::ShowState() {
@@ -180,18 +233,102 @@ void TFrontPanel::ShowState() {
                    (TAnalogMeterSection::kMaxDb - TAnalogMeterSection::kMinDb) * FReceiver.AudioLevel() / 100.0);
   FPhaseBar->SetPhase(FReceiver.IqPhase());
   FPhaseBar->SetBufferFill(FReceiver.BufferFill() / 100.0);
-  FIndicators->SetClipping(FReceiver.Clipping());
+  // The overload LED stays lit for a while after the last clip, as a
+  // receiver's does, so that it blinks steadily through a loud passage
+  // instead of flickering with every line that clips.
+  if (FReceiver.Clipping()) {
+    FClipHoldLines = static_cast<int>(std::ceil(kClipHoldSeconds / FLineSeconds));
+  } else if (FClipHoldLines > 0) {
+    --FClipHoldLines;
+  }
+  FIndicators->SetClipping(FClipHoldLines > 0);
 }
 
 void TFrontPanel::ShowTuning() {
-  FTuningLabel->SetCaption(Format("%.3f kHz ", FReceiver.Tuning() / 1000) +
+  const std::string text = Format("%.3f kHz ", FReceiver.Tuning() / 1000) +
                            SimulatedReceiver::ModeName(FReceiver.GetMode()) +
-                           Format(" %.1f kHz wide (click the waterfall)", FReceiver.Bandwidth() / 1000));
+                           Format(" %.1f kHz wide (click or wheel on the display)", FReceiver.Bandwidth() / 1000);
+  if (text != FTuningLabel->Caption()) FTuningLabel->SetCaption(text);
   if (FIndicators) FIndicators->SetFrequency(FReceiver.Tuning());
+  if (FSpectrum) FSpectrum->Invalidate();
 }
 
-void TFrontPanel::WaterfallMouseDown(TObject*, TMouseButton button, TShiftState, int x, int) {
-  if (button != mbLeft) return;
-  FReceiver.SetTuning(kStartHz + (x + 0.5) * FReceiver.BinHz());
+double TFrontPanel::FrequencyAt(int x) const {
+  const int clamped = std::clamp(x, 0, kWaterfallWidth - 1);
+  const double hz = kStartHz + (clamped + 0.5) * (kStopHz - kStartHz) / kWaterfallWidth;
+  return std::round(hz / kWheelStep) * kWheelStep;
+}
+
+double TFrontPanel::XOf(double hz) const { return (hz - kStartHz) / (kStopHz - kStartHz) * kWaterfallWidth; }
+
+int TFrontPanel::YOf(double dB) const {
+  const double h = kSpectrumHeight;
+  const double y = h - (dB - kLevelLow) / (kLevelHigh - kLevelLow) * h;
+  return static_cast<int>(std::lround(std::clamp(std::isnan(y) ? h : y, 0.0, h - 1)));
+}
+
+void TFrontPanel::Tune(double hz) {
+  if (!std::isfinite(hz)) return;
+  FReceiver.SetTuning(std::clamp(hz, kStartHz, kStopHz));
   ShowTuning();
+}
+
+void TFrontPanel::DisplayMouseDown(TObject*, TMouseButton button, TShiftState, int x, int) {
+  if (button == mbLeft) Tune(FrequencyAt(x));
+}
+
+void TFrontPanel::DisplayMouseMove(TObject*, TShiftState shift, int x, int) {
+  // A drag with the left button held (the display keeps the mouse while it is
+  // held, so x may run past its edges: FrequencyAt stops at them).
+  if (shift.Contains(ssLeft)) Tune(FrequencyAt(x));
+}
+
+void TFrontPanel::DisplayMouseWheel(TObject*, TShiftState shift, int delta, TPoint, bool& handled) {
+  handled = true;
+  // Whole notches only; a high-resolution wheel's parts add up.
+  FWheelRemainder += delta;
+  const int notches = FWheelRemainder / WHEEL_DELTA;
+  FWheelRemainder -= notches * WHEEL_DELTA;
+  if (notches == 0) return;
+  const double step = shift.Contains(ssShift) ? kWheelStepShift : kWheelStep;
+  // On the step's grid first, so that steps land on round frequencies.
+  Tune(std::round(FReceiver.Tuning() / step) * step + notches * step);
+}
+
+// The spectrum: a grid every 10 dB and every 10 kHz (the rulers' labelled ticks), the passband shaded,
+// the averaged trace, the tuning mark.
+void TFrontPanel::PaintSpectrum(TObject*) {
+  TCanvas* c = FSpectrum->Canvas();
+  const int w = FSpectrum->Width(), h = FSpectrum->Height();
+  c->Brush()->SetStyle(bsSolid);
+  c->Brush()->SetColor(kSpectrumBack);
+  c->FillRect({0, 0, w, h});
+
+  const SimulatedReceiver::Band band = FReceiver.Passband();
+  const int lo = static_cast<int>(std::floor(std::clamp(XOf(band.low), -1.0, w + 1.0)));
+  const int hi = static_cast<int>(std::ceil(std::clamp(XOf(band.high), -1.0, w + 1.0)));
+  c->Brush()->SetColor(kPassband);
+  c->FillRect({lo, 0, std::max(hi, lo + 1), h});
+
+  c->Pen()->SetColor(kGrid);
+  for (double dB = kLevelLow + 10; dB < kLevelHigh; dB += 10) {
+    const int y = YOf(dB);
+    c->MoveTo(0, y);
+    c->LineTo(w, y);
+  }
+  for (double hz = kStartHz + 10000; hz < kStopHz; hz += 10000) {
+    const int x = static_cast<int>(std::lround(XOf(hz)));
+    c->MoveTo(x, 0);
+    c->LineTo(x, h);
+  }
+
+  const int n = std::min<int>(w, static_cast<int>(FAverage.size()));
+  for (int x = 0; x < n; ++x) FTrace[static_cast<size_t>(x)] = {x, YOf(FAverage[static_cast<size_t>(x)])};
+  c->Pen()->SetColor(kTrace);
+  if (n > 1) c->Polyline(FTrace.data(), n);
+
+  const int mark = static_cast<int>(std::lround(XOf(FReceiver.Tuning())));
+  c->Pen()->SetColor(kTuningMark);
+  c->MoveTo(mark, 0);
+  c->LineTo(mark, h);
 }

@@ -1,18 +1,26 @@
 #pragma once
-// The demo front panel: a waterfall of the simulated receiver's spectrum with
-// a frequency ruler under it and a level ruler beside it, an S-meter that
-// follows the level under the tuning mark, the meter's redraw rate, an audio
-// level meter, and the receiver's controls and indicators in sections of
-// their own (mode and bandwidth keys on a panel, sliders, phase and buffer
-// meters, overload LED and frequency readout, start/stop and record). The lines are paced by a threaded timer.
+// The demo front panel, laid out as a receiver's: the spectrum of the latest
+// line as a trace (averaged) with the level ruler beside it as its axis in
+// dB, the tuning mark and the passband of the mode drawn over it; under it the
+// waterfall of the past lines and the frequency ruler. A click or a drag on
+// the spectrum or the waterfall tunes there; the mouse wheel steps the tuning
+// (100 Hz a notch, 1 kHz with Shift). The S-meter follows the level in the
+// passband with a real meter's ballistics and a peak readout; the audio meter,
+// the receiver's controls and indicators are in sections of their own (mode
+// and bandwidth keys on a panel, sliders, phase and buffer meters, overload
+// LED and frequency readout, start/stop and record). The lines are paced by a
+// threaded timer.
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "AnalogMeterSection.h"
 #include "FreeButtonSection.h"
 #include "IndicatorSection.h"
 #include "KeySection.h"
+#include "MeterBallistics.h"
 #include "PhaseBarSection.h"
 #include "Receiver.h"
 #include "SliderSection.h"
@@ -30,7 +38,13 @@ public:
   static constexpr int kWidth = 1180;
   static constexpr int kHeight = 600;
   static constexpr int kWaterfallWidth = 640;
-  static constexpr int kWaterfallHeight = 320;
+  static constexpr int kSpectrumHeight = 110;
+  static constexpr int kWaterfallHeight = 210;
+  static constexpr int kDisplayLeft = 56, kDisplayTop = 32;
+  // The level axis of the spectrum, in dB, bottom to top.
+  static constexpr double kLevelLow = -130, kLevelHigh = -40;
+  // The tuning steps of the mouse wheel, in Hz a notch.
+  static constexpr double kWheelStep = 100, kWheelStepShift = 1000;
 
   explicit TFrontPanel(TComponent* owner, int linesPerSecond = 25);
   ~TFrontPanel() override;
@@ -50,13 +64,35 @@ public:
 
   TSMeter* Meter() const { return FMeter; }
   TWFall* Waterfall() const { return FWaterfall; }
+  TPaintBox* Spectrum() const { return FSpectrum; }
+  VexVScale* LevelRuler() const { return FLevelRuler; }
+  VexHScale* FrequencyRuler() const { return FFrequencyRuler; }
+  const TMeterBallistics& MeterBallistics() const { return FBallistics; }
+  TAnalogMeterSection* Audio() const { return FAudio.get(); }
+  TPhaseBarSection* PhaseBar() const { return FPhaseBar.get(); }
+  TIndicatorSection* Indicators() const { return FIndicators.get(); }
+  TFreeButtonSection* Buttons() const { return FButtons.get(); }
+  const std::string& PeakText() const { return FPeakLabel->Caption(); }
+
+  // The frequency at x of the spectrum and waterfall (their client
+  // coordinates; x beyond the width counts as its edge), snapped to 100 Hz.
+  double FrequencyAt(int x) const;
+  // The x of a frequency on the spectrum (may lie outside the width).
+  double XOf(double hz) const;
+  // The y of a level on the spectrum (clamped to its height).
+  int YOf(double dB) const;
+  // Tunes the receiver (kept within the band) and shows the new tuning.
+  void Tune(double hz);
   const SimulatedReceiver& Receiver() const { return FReceiver; }
   TKeySection* Keys() const { return FKeys.get(); }
   TSliderSection* Sliders() const { return FSliders.get(); }
 
 private:
   void Tick(TObject* sender);
-  void WaterfallMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void DisplayMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void DisplayMouseMove(TObject* sender, TShiftState shift, int x, int y);
+  void DisplayMouseWheel(TObject* sender, TShiftState shift, int delta, TPoint pos, bool& handled);
+  void PaintSpectrum(TObject* sender);
   void DrawLine();
   void ShowFrames(TObject* sender);
   void ShowTuning();
@@ -72,11 +108,20 @@ private:
   std::unique_ptr<TBitmap> FPicture;
   int FTopRow = 0;
   long long FLines = 0;
+  double FLineSeconds;          // the time a line stands for (the meter's ballistics)
+  std::vector<float> FAverage;  // the spectrum trace: the lines averaged
+  std::vector<TPoint> FTrace;   // its points, reused
+  TMeterBallistics FBallistics;
+  int FWheelRemainder = 0;
+  int FClipHoldLines = 0;                          // lines the overload LED stays lit
+  static constexpr double kClipHoldSeconds = 0.5;  // a high-resolution wheel's part of a notch
 
   TWFall* FWaterfall = nullptr;
   VexHScale* FFrequencyRuler = nullptr;
   VexVScale* FLevelRuler = nullptr;
+  TPaintBox* FSpectrum = nullptr;
   TSMeter* FMeter = nullptr;
+  TLabel* FPeakLabel = nullptr;
   TLabel* FFramesLabel = nullptr;
   TLabel* FTuningLabel = nullptr;
   TLabel* FTitle = nullptr;

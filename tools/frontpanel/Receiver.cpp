@@ -10,10 +10,11 @@ SimulatedReceiver::SimulatedReceiver(int bins, double startHz, double stopHz, ui
       FTuning((startHz + stopHz) / 2),
       FRandom(seed) {
   const double span = stopHz - startHz;
-  // A broadcast carrier, two narrow telegraphy signals, a wide data signal
-  // and a weak one near the edge.
+  // A broadcast carrier (20 Hz off its channel, as transmitters are, so that
+  // its I/Q phase turns slowly when tuned to the channel), two narrow
+  // telegraphy signals, a wide data signal and a weak one near the edge.
   FCarriers = {
-      {startHz + span * 0.50, -60, 0.0, 0.0, 0.020, span * 0.004},
+      {startHz + span * 0.50 + 20, -60, 0.0, 0.0, 0.020, span * 0.004},
       {startHz + span * 0.23, -85, 40.0, 1.0, 0.050, span * 0.0008},
       {startHz + span * 0.31, -95, -25.0, 2.0, 0.035, span * 0.0008},
       {startHz + span * 0.72, -78, 3.0, 0.5, 0.010, span * 0.012},
@@ -64,12 +65,26 @@ double SimulatedReceiver::AudioLevel() const {
   return std::clamp(above / 90.0 * FVolume * 2.0, 0.0, 100.0);
 }
 
+SimulatedReceiver::Band SimulatedReceiver::Passband(Mode mode, double tuning, double bandwidth) {
+  const double bw = bandwidth > 0 ? bandwidth : 0.0;  // NaN and negatives: 0
+  switch (mode) {
+    case Mode::USB: return {tuning, tuning + bw};
+    case Mode::LSB: return {tuning - bw, tuning};
+    case Mode::CW: {
+      const double half = std::min(bw, kCwWidth) / 2;
+      return {tuning - half, tuning + half};
+    }
+    default: return {tuning - bw / 2, tuning + bw / 2};
+  }
+}
+
 double SimulatedReceiver::LevelAtTuning() const {
   const double bin = BinHz();
-  const int from =
-      std::clamp(static_cast<int>((FTuning - FBandwidth / 2 - FStart) / bin), 0, static_cast<int>(FLine.size()) - 1);
-  const int to =
-      std::clamp(static_cast<int>((FTuning + FBandwidth / 2 - FStart) / bin), 0, static_cast<int>(FLine.size()) - 1);
+  const Band band = Passband();
+  const double last = static_cast<double>(FLine.size()) - 1;
+  // In doubles first: a tuning far outside the band must not overflow an int.
+  const int from = static_cast<int>(std::clamp(std::floor((band.low - FStart) / bin), 0.0, last));
+  const int to = static_cast<int>(std::clamp(std::floor((band.high - FStart) / bin), 0.0, last));
   float best = static_cast<float>(FNoise);
   for (int i = from; i <= to; ++i) best = std::max(best, FLine[static_cast<size_t>(i)]);
   return best;

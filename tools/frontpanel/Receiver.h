@@ -4,6 +4,7 @@
 // band) and moves the carriers on; the level under the tuning mark follows the
 // strongest carrier there, as an S-meter would read it.
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -29,11 +30,14 @@ public:
   double BinHz() const { return (FStop - FStart) / static_cast<double>(FLine.size()); }
 
   // The tuning mark and the bandwidth the level is measured over.
-  void SetTuning(double hz) { FTuning = hz; }
+  // A tuning that is not finite is ignored.
+  void SetTuning(double hz) {
+    if (std::isfinite(hz)) FTuning = hz;
+  }
   double Tuning() const { return FTuning; }
   void SetBandwidth(double hz) { FBandwidth = hz; }
   double Bandwidth() const { return FBandwidth; }
-  // The strongest level within the bandwidth around the tuning mark, in dB.
+  // The strongest level within the passband (below), in dB.
   double LevelAtTuning() const;
   // Converts a level in dB (noise floor about -120) to S units on the meter's
   // 0..Scale range: S9 = -73 dBm, 6 dB an S unit, +dB above S9.
@@ -47,6 +51,16 @@ public:
   void SetMode(Mode mode) { FMode = mode; }
   Mode GetMode() const { return FMode; }
   static const char* ModeName(Mode mode);
+  // The band a mode lets through, in Hz: USB the bandwidth above the tuning,
+  // LSB below it, AM, FM, ECSS and DRM half of it on either side, CW a narrow
+  // filter (at most kCwWidth) centred on the tuning. A bandwidth that is
+  // negative or NaN counts as 0; an unknown mode is read as AM.
+  static constexpr double kCwWidth = 500;
+  struct Band {
+    double low, high;
+  };
+  static Band Passband(Mode mode, double tuningHz, double bandwidthHz);
+  Band Passband() const { return Passband(FMode, FTuning, FBandwidth); }
   // RF gain in dB (added to every level before the detector), volume 0..100,
   // squelch threshold in dB (the audio is muted below it).
   void SetRfGain(double db) { FRfGain = db; }

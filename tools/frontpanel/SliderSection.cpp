@@ -50,8 +50,8 @@ TSliderSection::TSliderSection(TForm* form, TWinControl* parent, int left, int t
   FRfGain->SetParent(parent);
   FRfGain->SetBounds(left + 150, top + 22, 24, 90);
   FRfGain->SetMin(-30);
-  FRfGain->SetMax(0);
-  FRfGain->SetFrequency(5);
+  FRfGain->SetMax(30);
+  FRfGain->SetFrequency(10);
   FRfGain->SetThickness(4);
   FRfGain->SetStyle(TSlideBar::bsRaised);
   FRfGain->SetThumbStyle(TSlideBar::tsBar4);

@@ -28,7 +28,7 @@ public:
   TSliderSection(const TSliderSection&) = delete;
   TSliderSection& operator=(const TSliderSection&) = delete;
 
-  // Volume 0 … 100 %, squelch 0 … 9 (S-units; 0 is open), RF gain −30 … 0 dB,
+  // Volume 0 … 100 %, squelch 0 … 9 (S-units; 0 is open), RF gain −30 … +30 dB,
   // tone −10 … +10 (bass … treble).
   std::function<void(int percent)> OnVolume;
   std::function<void(int sUnits)> OnSquelch;

@@ -1,7 +1,12 @@
 // The receiver front panel demo.
 //
-//   frontpanel [--headless] [--frames N] [--out DIR] [--rate LINES_PER_SECOND] [--seconds S]
+//   frontpanel [--headless] [--frames N] [--out DIR] [--rate LINES_PER_SECOND] [--seconds S] [--scale N]
 //
+// --scale N (1 .. 4) shows every pixel of the panel as an N x N block in the
+// window, for high-density screens; the headless run and its PNGs keep the
+// panel's own size. --layout prints where the displays and the mode keys are
+// (form pixels: x y width height) once the panel is shown, one per line:
+//   layout spectrum X Y W H / layout waterfall X Y W H / layout key MODE X Y W H
 // In a window when a display is there; with --headless (or without a
 // display) it runs on the off-screen host, writes a PNG of the panel after
 // every line to DIR (with --out) and stops after N lines (--frames, default
@@ -30,7 +35,8 @@ double CpuSeconds() {
 
 [[noreturn]] void Usage(const std::string& why) {
   std::cerr << "frontpanel: " << why << "\n"
-            << "usage: frontpanel [--headless] [--frames N] [--out DIR] [--rate LINES_PER_SECOND] [--seconds S]\n";
+            << "usage: frontpanel [--headless] [--frames N] [--out DIR] [--rate LINES_PER_SECOND] [--seconds S]"
+               " [--scale N] [--layout]\n";
   std::exit(2);
 }
 
@@ -44,19 +50,23 @@ long Number(int& i, int argc, char** argv, long lo, long hi) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool headless = false;
-  long frames = -1, rate = 25, seconds = -1;
+  bool headless = false, layout = false;
+  long frames = -1, rate = 25, seconds = -1, scale = 1;
   std::string out;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--headless")
       headless = true;
+    else if (a == "--layout")
+      layout = true;
     else if (a == "--frames")
       frames = Number(i, argc, argv, 1, 1000000);
     else if (a == "--rate")
       rate = Number(i, argc, argv, 1, 1000);
     else if (a == "--seconds")
       seconds = Number(i, argc, argv, 1, 86400);
+    else if (a == "--scale")
+      scale = Number(i, argc, argv, 1, TWindowHost::kMaxScale);
     else if (a == "--out") {
       if (i + 1 >= argc) Usage("--out needs a folder");
       out = argv[++i];
@@ -67,6 +77,7 @@ int main(int argc, char** argv) {
   std::string why;
   std::unique_ptr<THost> host = CreateBestHost(headless, &why);
   auto* offscreen = dynamic_cast<THeadlessHost*>(host.get());
+  if (auto* window = dynamic_cast<TWindowHost*>(host.get())) window->SetScale(static_cast<int>(scale));
   if (offscreen && !headless) std::cout << "frontpanel: running headless: " << why << "\n";
   if (offscreen && frames < 0 && seconds < 0) frames = 100;
   if (offscreen && !headless && out.empty()) {
@@ -78,6 +89,19 @@ int main(int argc, char** argv) {
 
   auto panel = std::make_unique<TFrontPanel>(nullptr, static_cast<int>(rate));
   host->Show(panel.get());
+  if (layout) {
+    auto print = [](const std::string& what, TControl* c) {
+      const TPoint o = c->ClientToScreen({0, 0});
+      std::printf("layout %s %d %d %d %d\n", what.c_str(), o.X, o.Y, c->Width(), c->Height());
+    };
+    print("spectrum", panel->Spectrum());
+    print("waterfall", panel->Waterfall());
+    for (int mode = modebutt::bAM; mode <= modebutt::bDRM; ++mode) {
+      print(std::string("key ") + SimulatedReceiver::ModeName(static_cast<SimulatedReceiver::Mode>(mode)),
+            panel->Keys()->ModeKey(mode));
+    }
+    std::fflush(stdout);
+  }
   const auto started = std::chrono::steady_clock::now();
   const double cpuStart = CpuSeconds();
   auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
@@ -89,13 +113,17 @@ int main(int argc, char** argv) {
       host->SavePng((std::filesystem::path(out) / name).string());
     }
     if ((frames > 0 && line >= frames) || (seconds > 0 && elapsed() >= static_cast<double>(seconds))) {
+      panel->Stop();  // exactly N lines: a tick still on its way makes none
       Application.Terminate();
     }
   };
   panel->Start();
   if (offscreen) {
+    // The off-screen clock runs in real time, so that the lines (a worker
+    // thread's ticks), the form's own timers (the LED's blinking, the
+    // meter's redraw count) and the painting all happen as in the window.
     offscreen->SetRealTimeThreads(true);
-    while (!Application.Terminated()) offscreen->ServeThreads(20);
+    while (!Application.Terminated()) offscreen->Advance(20);
   } else {
     Application.SetMainForm(panel.get());
     Application.Run();

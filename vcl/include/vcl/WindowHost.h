@@ -20,6 +20,13 @@
 // character a Windows keyboard would. Closing the window is
 // Application.Terminate().
 //
+// Scale: on a high-density screen every pixel of the form can be shown as a
+// block of 2 x 2 .. 4 x 4 window pixels (SetScale): the picture is enlarged
+// pixel for pixel, without filtering; the window is the form's size times
+// the scale; mouse positions are divided by the scale (the form pixel under
+// the pointer); a window the user resizes gives the form its size divided by
+// the scale (rounded down; the rest of the window shows black).
+//
 // Time: Milliseconds is the steady clock; WaitForWork sleeps in
 // SDL_WaitEventTimeout until the next timer is due, an event arrives, or
 // Wake (callable from any thread; WakeMainThread calls it) posts an event,
@@ -59,6 +66,13 @@ public:
   // Opens the window for the form (or gives the open window to it), paints
   // the form and shows the window.
   void Show(TForm* form) override;
+
+  // Window pixels a form pixel, each way: 1 .. kMaxScale (values beyond are
+  // clamped). May be set before or after Show; the window takes its new size
+  // and the whole picture at once.
+  static constexpr int kMaxScale = 4;
+  void SetScale(int factor);
+  int Scale() const;
 
   // SDL's id of the window (SDL_GetWindowFromID); 0 before Show.
   uint32_t WindowID() const;

@@ -58,6 +58,8 @@ void TWindowHost::Present(TForm*, const TRect&) {}
 void TWindowHost::CursorChanged(HCURSOR) {}
 void TWindowHost::Show(TForm* form) { THost::Show(form); }
 uint32_t TWindowHost::WindowID() const { return 0; }
+void TWindowHost::SetScale(int) {}
+int TWindowHost::Scale() const { return 1; }
 std::string TWindowHost::VideoDriver() const { return {}; }
 void TWindowHost::AfterInput() { THost::AfterInput(); }
 #endif

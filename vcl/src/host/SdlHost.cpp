@@ -82,6 +82,8 @@ struct TWindowHost::Impl {
   int syncedWidth = -1, syncedHeight = -1;  // the form size the window was last given
   std::string title;
   bool premultiplyCursors = false;
+  int scale = 1;                   // window pixels a form pixel, each way
+  std::vector<uint32_t> enlarged;  // the scaled copy of an uploaded rectangle, reused
   std::unordered_map<HCURSOR, SDL_Cursor*> cursors;
   SDL_Cursor* fallbackCursor = nullptr;
 
@@ -95,26 +97,53 @@ struct TWindowHost::Impl {
     if (!window || !bitmap) return;
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (!target) return;
+    const int s = scale;
+    // The window's size in form pixels (a partly covered block counts).
+    const int formW = (target->w + s - 1) / s, formH = (target->h + s - 1) / s;
     if (whole) {
       // Where the form is smaller than the window (a size it refused).
-      if (target->w > bitmap->Width() || target->h > bitmap->Height()) {
+      if (target->w > bitmap->Width() * s || target->h > bitmap->Height() * s) {
         SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
       }
-      r = {0, 0, target->w, target->h};
+      r = {0, 0, formW, formH};
     }
-    r = r.Intersect({0, 0, std::min(bitmap->Width(), target->w), std::min(bitmap->Height(), target->h)});
+    r = r.Intersect({0, 0, std::min(bitmap->Width(), formW), std::min(bitmap->Height(), formH)});
     if (!r.IsEmpty()) {
       const int bpp = bitmap->BytesPerPixel();
       auto* first = static_cast<uint8_t*>(bitmap->ScanLine(r.Top)) + static_cast<ptrdiff_t>(r.Left) * bpp;
-      SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(first, r.Width(), r.Height(), bpp * 8, bitmap->Stride(),
-                                                               bpp == 3 ? kFormat24 : kFormat32);
-      if (!source) return;
-      SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-      SDL_Rect place{r.Left, r.Top, r.Width(), r.Height()};
-      SDL_BlitSurface(source, nullptr, target, &place);
-      SDL_FreeSurface(source);
+      SDL_Surface* source = nullptr;
+      bool direct = false;
+      if (s == 1) {
+        source = SDL_CreateRGBSurfaceWithFormatFrom(first, r.Width(), r.Height(), bpp * 8, bitmap->Stride(),
+                                                    bpp == 3 ? kFormat24 : kFormat32);
+      } else if (target->format->format == SDL_PIXELFORMAT_RGB888 && r.Right * s <= target->w &&
+                 r.Bottom * s <= target->h && !SDL_MUSTLOCK(target)) {
+        // The window's own pixels have the layout the blocks are made in:
+        // written there directly, without a copy in between.
+        auto* corner = static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(r.Top) * s * target->pitch +
+                       static_cast<ptrdiff_t>(r.Left) * s * 4;
+        direct = sdl_host::ScalePixels(first, bitmap->Stride(), bpp, r.Width(), r.Height(), s, corner, target->pitch);
+      } else {
+        // Each pixel as an s x s block, made here: SDL's scaled blit may
+        // filter or round block edges differently.
+        sdl_host::ScalePixels(first, bitmap->Stride(), bpp, r.Width(), r.Height(), s, enlarged);
+        if (enlarged.empty()) return;
+        source = SDL_CreateRGBSurfaceWithFormatFrom(enlarged.data(), r.Width() * s, r.Height() * s, 32,
+                                                    r.Width() * s * 4, SDL_PIXELFORMAT_RGB888);
+      }
+      if (!source && !direct) return;
+      if (source) {
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_Rect place{r.Left * s, r.Top * s, r.Width() * s, r.Height() * s};
+        SDL_BlitSurface(source, nullptr, target, &place);
+        SDL_FreeSurface(source);
+      }
     }
-    SDL_Rect shownRect = whole ? SDL_Rect{0, 0, target->w, target->h} : SDL_Rect{r.Left, r.Top, r.Width(), r.Height()};
+    SDL_Rect shownRect =
+        whole ? SDL_Rect{0, 0, target->w, target->h} : SDL_Rect{r.Left * s, r.Top * s, r.Width() * s, r.Height() * s};
+    // Within the window: SDL refuses rectangles that reach beyond it on some drivers.
+    const SDL_Rect bounds{0, 0, target->w, target->h};
+    if (!SDL_IntersectRect(&shownRect, &bounds, &shownRect)) return;
     if (shownRect.w > 0 && shownRect.h > 0) SDL_UpdateWindowSurfaceRects(window, &shownRect, 1);
   }
 
@@ -151,7 +180,7 @@ struct TWindowHost::Impl {
     if (form->Width() != syncedWidth || form->Height() != syncedHeight) {
       syncedWidth = form->Width();
       syncedHeight = form->Height();
-      SDL_SetWindowSize(window, std::max(syncedWidth, 1), std::max(syncedHeight, 1));
+      SDL_SetWindowSize(window, std::max(syncedWidth, 1) * scale, std::max(syncedHeight, 1) * scale);
       fullPresent = true;
     }
   }
@@ -164,6 +193,8 @@ struct TWindowHost::Impl {
     // one another, and only the last size counts.
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
+    w /= scale;  // whole form pixels; the rest of the window is shown black
+    h /= scale;
     if (w != form->Width() || h != form->Height()) {
       try {
         form->SetBounds(form->Left(), form->Top(), w, h);
@@ -230,14 +261,17 @@ void TWindowHost::Impl::Dispatch(const SDL_Event& ev) {
       }
       break;
     case SDL_MOUSEMOTION:
-      if (Ours(ev.motion.windowID)) host.MouseMove(ev.motion.x, ev.motion.y, ModifierShift(SDL_GetModState()));
+      if (Ours(ev.motion.windowID)) {
+        host.MouseMove(sdl_host::FromWindow(ev.motion.x, scale), sdl_host::FromWindow(ev.motion.y, scale),
+                       ModifierShift(SDL_GetModState()));
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       TMouseButton button;
       if (!Ours(ev.button.windowID) || !MouseButton(ev.button.button, button)) break;
       const TShiftState shift = ModifierShift(SDL_GetModState());
-      const int x = ev.button.x, y = ev.button.y;
+      const int x = sdl_host::FromWindow(ev.button.x, scale), y = sdl_host::FromWindow(ev.button.y, scale);
       if (ev.type == SDL_MOUSEBUTTONUP) {
         host.MouseUp(x, y, button, shift);
         break;
@@ -261,11 +295,13 @@ void TWindowHost::Impl::Dispatch(const SDL_Event& ev) {
       if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
       if (delta == 0) break;
 #if SDL_VERSION_ATLEAST(2, 26, 0)
-      const int x = ev.wheel.mouseX, y = ev.wheel.mouseY;
+      int x = ev.wheel.mouseX, y = ev.wheel.mouseY;
 #else
       int x = 0, y = 0;
       SDL_GetMouseState(&x, &y);
 #endif
+      x = sdl_host::FromWindow(x, scale);
+      y = sdl_host::FromWindow(y, scale);
       host.MouseWheel(x, y, delta, ModifierShift(SDL_GetModState()));
       break;
     }
@@ -450,14 +486,14 @@ void TWindowHost::Show(TForm* form) {
     const int w = std::max(form->Width(), 1), h = std::max(form->Height(), 1);
     F->title = sdl_host::TitleUtf8(form->Caption());
     if (!F->window) {
-      F->window = SDL_CreateWindow(F->title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+      F->window = SDL_CreateWindow(F->title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * F->scale,
+                                   h * F->scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
       if (!F->window) throw EWindowHost(std::string("Cannot open a window: ") + SDL_GetError());
       F->windowId = SDL_GetWindowID(F->window);
       F->shown = false;
     } else {
       SDL_SetWindowTitle(F->window, F->title.c_str());
-      SDL_SetWindowSize(F->window, w, h);
+      SDL_SetWindowSize(F->window, w * F->scale, h * F->scale);
     }
     F->syncedWidth = form->Width();
     F->syncedHeight = form->Height();
@@ -473,6 +509,17 @@ void TWindowHost::Show(TForm* form) {
 }
 
 uint32_t TWindowHost::WindowID() const { return F->windowId; }
+
+void TWindowHost::SetScale(int factor) {
+  factor = std::clamp(factor, 1, kMaxScale);
+  if (factor == F->scale) return;
+  F->scale = factor;
+  F->syncedWidth = F->syncedHeight = -1;  // SyncWindow gives the window its new size
+  F->fullPresent = true;
+  F->SyncWindow();
+}
+
+int TWindowHost::Scale() const { return F->scale; }
 
 std::string TWindowHost::VideoDriver() const {
   const char* d = SDL_GetCurrentVideoDriver();

@@ -2,6 +2,7 @@
 
 #include "host/SdlTranslate.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace sdl_host {
@@ -154,6 +155,42 @@ std::vector<uint32_t> CursorPixels(const std::vector<uint32_t>& pixels, bool pre
     }
   }
   return out;
+}
+
+bool ScalePixels(const uint8_t* first, int stride, int bytesPerPixel, int w, int h, int scale, uint8_t* out,
+                 ptrdiff_t outPitch) {
+  if (!first || !out || w <= 0 || h <= 0 || scale < 1 || (bytesPerPixel != 3 && bytesPerPixel != 4)) return false;
+  const size_t row = static_cast<size_t>(w) * static_cast<size_t>(scale);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* src = first + static_cast<ptrdiff_t>(y) * stride;
+    uint8_t* block = out + static_cast<ptrdiff_t>(y) * scale * outPitch;
+    auto* d = reinterpret_cast<uint32_t*>(block);
+    if (bytesPerPixel == 4 && scale == 2) {
+      // The common case on high-density screens, without the inner loop.
+      for (int x = 0; x < w; ++x, src += 4, d += 2)
+        d[0] = d[1] = (uint32_t{src[2]} << 16) | (uint32_t{src[1]} << 8) | src[0];
+    } else {
+      for (int x = 0; x < w; ++x, src += bytesPerPixel) {
+        const uint32_t v = (uint32_t{src[2]} << 16) | (uint32_t{src[1]} << 8) | src[0];
+        for (int k = 0; k < scale; ++k) *d++ = v;
+      }
+    }
+    // The block's other rows are copies of its first.
+    for (int k = 1; k < scale; ++k) std::memcpy(block + k * outPitch, block, row * sizeof(uint32_t));
+  }
+  return true;
+}
+
+void ScalePixels(const uint8_t* first, int stride, int bytesPerPixel, int w, int h, int scale,
+                 std::vector<uint32_t>& out) {
+  if (!first || w <= 0 || h <= 0 || scale < 1 || (bytesPerPixel != 3 && bytesPerPixel != 4)) {
+    out.clear();
+    return;
+  }
+  const size_t row = static_cast<size_t>(w) * static_cast<size_t>(scale);
+  out.resize(row * static_cast<size_t>(h) * static_cast<size_t>(scale));
+  ScalePixels(first, stride, bytesPerPixel, w, h, scale, reinterpret_cast<uint8_t*>(out.data()),
+              static_cast<ptrdiff_t>(row * sizeof(uint32_t)));
 }
 
 }  // namespace sdl_host

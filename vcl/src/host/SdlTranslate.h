@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,5 +43,27 @@ std::vector<uint32_t> CursorPixels(const std::vector<uint32_t>& pixels, bool pre
 // Whether a press with SDL's click count is the second of a double click:
 // presses alternate, as Windows has them: down, dblclk, down, dblclk.
 constexpr bool IsDoubleClick(int clicks) { return clicks >= 2 && clicks % 2 == 0; }
+
+// The form coordinate of a window coordinate when every form pixel is shown
+// as a scale x scale block: the block the point lies in (division rounding
+// towards minus infinity, so that points left of or above the window stay
+// outside the form). A scale below 1 counts as 1.
+constexpr int FromWindow(int v, int scale) {
+  if (scale <= 1) return v;
+  return v >= 0 ? v / scale : -((-v + scale - 1) / scale);
+}
+
+// Enlarges w x h pixels, each to a scale x scale block, into `out` (resized
+// to (w * scale) x (h * scale), rows w * scale long) as 0x00RRGGBB values.
+// `first` is the top-left pixel, rows `stride` bytes apart, and a pixel 4
+// bytes (blue, green, red, unused) or 3 (blue, green, red). Nothing is
+// written for an empty size, a scale below 1 or another pixel size.
+void ScalePixels(const uint8_t* first, int stride, int bytesPerPixel, int w, int h, int scale,
+                 std::vector<uint32_t>& out);
+// The same into rows the caller owns: `out` is the top-left of the
+// (w * scale) x (h * scale) block, its rows `outPitch` bytes apart. Returns
+// false (writing nothing) where the vector form gives an empty result.
+bool ScalePixels(const uint8_t* first, int stride, int bytesPerPixel, int w, int h, int scale, uint8_t* out,
+                 ptrdiff_t outPitch);
 
 }  // namespace sdl_host
