@@ -184,7 +184,8 @@ HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCo
 HBRUSH CreateSolidBrush(COLORREF color);
 HFONT CreateFontIndirectA(const LOGFONTA* font);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
-HBITMAP CreateBitmap32(int width, int height);  // a 32-bit top-down bitmap, white
+HBITMAP CreateBitmap32(int width,
+                       int height);  // a 32-bit top-down bitmap, white; null past the limits of vcl/Graphics.h
 HGDIOBJ GetStockObject(int which);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);  // returns the object it replaced, null on failure
 BOOL DeleteObject(HGDIOBJ object);             // stock objects and objects selected into a DC are kept
