@@ -57,7 +57,7 @@ std::string LoadPaintWrite(const std::string& text) {
   return WriteForm(form);
 }
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+[[maybe_unused]] size_t HeapInUse() { return mallinfo2().uordblks; }
 
 TEST(BigForm, AThousandControlsOfEveryClassLoadPaintAndStreamBack) {
   ASSERT_FALSE(PackageClasses().empty());

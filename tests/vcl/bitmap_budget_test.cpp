@@ -133,3 +133,27 @@ TEST(BitmapBudget, AFormSurfacePastTheBudgetKeepsTheFormsSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// The live counts a soak run watches: what a program makes and deletes goes
+// up and back down; stock objects and the default bitmaps of DCs are not
+// counted.
+TEST(GdiCounts, ObjectsAndDcsMadeAndDeletedAreCountedUpAndDown) {
+  const size_t objects = GdiObjectCount(), dcs = GdiDcCount();
+  HBRUSH brush = CreateSolidBrush(0x123456);
+  HBITMAP bitmap = CreateBitmap32(4, 4);
+  HDC dc = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(GdiObjectCount(), objects + 2);
+  EXPECT_EQ(GdiDcCount(), dcs + 1);
+  (void)GetStockObject(WHITE_BRUSH);
+  SelectObject(dc, bitmap);
+  EXPECT_EQ(GdiObjectCount(), objects + 2);
+  DeleteObject(brush);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  EXPECT_EQ(GdiObjectCount(), objects);
+  EXPECT_EQ(GdiDcCount(), dcs);
+}
+
+}  // namespace

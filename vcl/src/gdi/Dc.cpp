@@ -234,6 +234,18 @@ WindowDcProvider& Provider() {
 }
 }  // namespace
 
+size_t GdiObjectCount() {
+  std::lock_guard lock(RegistryMutex());
+  size_t n = 0;
+  for (const void* o : LiveObjects()) n += static_cast<const GdiObject*>(o)->stock ? 0 : 1;
+  return n;
+}
+
+size_t GdiDcCount() {
+  std::lock_guard lock(RegistryMutex());
+  return LiveDcs().size();
+}
+
 DeviceContext* ToDc(HDC dc) {
   if (!dc) return nullptr;
   std::lock_guard lock(RegistryMutex());
