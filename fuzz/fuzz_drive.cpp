@@ -7,7 +7,8 @@
 //
 // What may happen: a value refused by the class information (EPropertyError),
 // a size refused by the platform's bitmap limits (EOutOfResources), arguments
-// a host method refuses (EHostMethodError). Any other exception, a crash, a
+// a host method refuses (EHostMethodError), a picture file a host method asks
+// for (there are none: EInvalidGraphic). Any other exception, a crash, a
 // sanitizer report, a leak or a hang is a finding.
 //
 //   build/fuzz/bin/fuzz_drive -max_total_time=60 fuzz/corpus/drive
@@ -256,11 +257,17 @@ void Drive(FuzzedDataProvider& in) {
         for (std::string& a : args)
           a = in.ConsumeBool() ? std::to_string(in.ConsumeIntegralInRange<int64_t>(-5, 100000)) : Text(in);
         const HostMethod* m = FindHostMethod(ClassInfoOf(target), name);
-        if (m) Step("a host method", [&] { (void)(*m)(target, args, files); });
+        if (m)
+          Step("a host method", [&] {
+            try {
+              (void)(*m)(target, args, files);
+            } catch (const EInvalidGraphic&) {  // a picture file asked for: the fuzzer has none
+            }
+          });
         break;
       }
       case 6: {
-        const uint64_t ms = in.ConsumeIntegralInRange<uint64_t>(0, 3000);
+        const uint64_t ms = in.ConsumeIntegralInRange<uint64_t>(0, 1000);
         Step("the clock", [&] { host.Advance(ms); });
         break;
       }

@@ -713,6 +713,28 @@ TEST_F(Streaming, AControlInsideAControlThatCannotHoldItIsRefused) {
   }
 }
 
+// What the reader refuses the writer refuses too: a control that code placed
+// in a windowed control without csAcceptsControls.
+TEST_F(Streaming, AControlInAControlThatDoesNotAcceptControlsIsNotWritten) {
+  TTestPanel root(nullptr);
+  Rename(&root, "Root");
+  auto* meter = new TTestMeter(&root);
+  Rename(meter, "Meter");
+  meter->SetParent(&root);
+  auto* lamp = new TTestLamp(&root);
+  Rename(lamp, "Lamp");
+  lamp->SetParent(meter);  // code may parent anything
+  std::string message = "no error";
+  try {
+    (void)WriteForm(&root);
+  } catch (const EPropertyError& e) {
+    message = e.what();
+  }
+  EXPECT_EQ(message, "control 'Lamp' sits in 'Meter', which does not accept controls: the form could not be read back");
+  lamp->SetParent(&root);
+  EXPECT_NE(WriteForm(&root).find("object Lamp: TTestLamp"), std::string::npos);
+}
+
 // Containers that accept controls hold them at any depth; a component that is
 // no control may be nested anywhere, and is written back inside the root.
 TEST_F(Streaming, ContainersThatAcceptControlsHoldThem) {
