@@ -8,7 +8,8 @@
 // What may happen: a value refused by the class information (EPropertyError),
 // a size refused by the platform's bitmap limits (EOutOfResources), arguments
 // a host method refuses (EHostMethodError), a picture file a host method asks
-// for (there are none: EInvalidGraphic). Any other exception, a crash, a
+// for (there are none) or binary picture data that is no picture
+// (EInvalidGraphic). Any other exception, a crash, a
 // sanitizer report, a leak or a hang is a finding.
 //
 //   build/fuzz/bin/fuzz_drive -max_total_time=60 fuzz/corpus/drive
@@ -129,7 +130,10 @@ void SetProperty(FuzzedDataProvider& in, const Settable& s, int& fired) {
       break;
     }
     case PropKind::Binary:
-      p.SetBinary(s.object, in.ConsumeBytes<uint8_t>(in.ConsumeIntegralInRange<size_t>(0, 64)));
+      try {
+        p.SetBinary(s.object, in.ConsumeBytes<uint8_t>(in.ConsumeIntegralInRange<size_t>(0, 64)));
+      } catch (const EInvalidGraphic&) {  // picture data that is no picture: refused, the picture kept
+      }
       break;
     case PropKind::Event:
       if (in.ConsumeBool())
@@ -150,11 +154,15 @@ int Coordinate(FuzzedDataProvider& in) {
   return in.ConsumeIntegralInRange<int>(-20, 660);
 }
 
+// Sizes: mostly small; the edges (0, 1, huge, negative) now and then, since
+// each big bitmap costs its pixels' copy on every resize.
 int Size(FuzzedDataProvider& in) {
   const uint8_t pick = in.ConsumeIntegral<uint8_t>();
-  const int edges[] = {0, 1, 2, 3, 7, 16, 10000, 16384, 20000, -1, std::numeric_limits<int>::max()};
-  if (pick < std::size(edges)) return edges[pick];
-  return in.ConsumeIntegralInRange<int>(0, 800);
+  const int small[] = {0, 1, 2, 3, 7, 16};
+  const int huge[] = {10000, 16384, 20000, -1, std::numeric_limits<int>::max()};
+  if (pick < std::size(small)) return small[pick];
+  if (pick >= 256 - std::size(huge)) return huge[255 - pick];
+  return in.ConsumeIntegralInRange<int>(0, 400);
 }
 
 TShiftState Shift(uint8_t bits) {
