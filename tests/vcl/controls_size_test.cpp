@@ -207,7 +207,11 @@ Log gOrder;
 
 class TOrderProbe : public TCustomControl {
 public:
-  explicit TOrderProbe(TComponent* owner) : TCustomControl(owner) { HandleMessage(WM_SIZE, &TOrderProbe::WMSize); }
+  // A container (csAcceptsControls), so that forms may nest probes.
+  explicit TOrderProbe(TComponent* owner) : TCustomControl(owner) {
+    HandleMessage(WM_SIZE, &TOrderProbe::WMSize);
+    SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls});
+  }
   void Loaded() override {
     gOrder.push_back(Name() + ".Loaded");
     TCustomControl::Loaded();

@@ -155,7 +155,10 @@ private:
 // A container for other controls.
 class TTestPanel : public TCustomControl {
 public:
-  explicit TTestPanel(TComponent* owner) : TCustomControl(owner) { ++gAlive; }
+  explicit TTestPanel(TComponent* owner) : TCustomControl(owner) {
+    ++gAlive;
+    SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls});
+  }
   ~TTestPanel() override { --gAlive; }
   void Loaded() override {
     gLog.push_back(NameOf(this) + ".Loaded");
@@ -443,34 +446,6 @@ TEST_F(Streaming, NestingFollowsTheParentAndOtherComponentsSitInTheRoot) {
   EXPECT_EQ(text.find("Loose"), std::string::npos) << "a control on no form is not written";
 }
 
-// A control nested in something that cannot hold controls gets no parent;
-// it is then not on the form, and the form writes without it.
-TEST_F(Streaming, AControlOutsideAWindowedControlGetsNoParent) {
-  auto root = Read(
-      "object P: TTestPanel\n"
-      "  object C: TTestClock\n"
-      "    object L1: TTestLamp\n"
-      "    end\n"
-      "  end\n"
-      "  object L2: TTestLamp\n"
-      "    object L3: TTestLamp\n"
-      "    end\n"
-      "  end\n"
-      "end\n");
-  auto* l1 = Find<TTestLamp>(root.get(), "L1");
-  auto* l2 = Find<TTestLamp>(root.get(), "L2");
-  auto* l3 = Find<TTestLamp>(root.get(), "L3");
-  EXPECT_EQ(l1->Parent(), nullptr);
-  EXPECT_EQ(l2->Parent(), static_cast<TWinControl*>(static_cast<TTestPanel*>(root.get())));
-  EXPECT_EQ(l3->Parent(), nullptr);
-  EXPECT_EQ(l1->Owner(), root.get());
-  std::string once = WriteForm(root.get());
-  EXPECT_EQ(once.find("L1"), std::string::npos) << once;
-  EXPECT_NE(once.find("L2"), std::string::npos) << once;
-  auto again = Read(once);
-  EXPECT_EQ(WriteForm(again.get()), once);
-}
-
 TEST_F(Streaming, EventsAreBoundByNameAndWrittenBack) {
   ReadFormOptions options;
   options.ResolveEvent = Resolver({"MeterOverMax", "PanelClick"});
@@ -687,6 +662,100 @@ TEST_F(Streaming, MalformedFormsAreRefusedAtTheirPlaceAndLeaveNothingBehind) {
     EXPECT_EQ(message, c.message);
     EXPECT_EQ(gAlive, 0) << "a refused form frees what it created";
   }
+}
+
+// A control is read only inside a control that accepts controls: one nested
+// in a windowless control, in a windowed control without csAcceptsControls or
+// in a component that is no control is refused at its place, since it would
+// be on no form and left out when the form is written. Components that are no
+// controls may sit anywhere (they belong to the root).
+TEST_F(Streaming, AControlInsideAControlThatCannotHoldItIsRefused) {
+  const BadForm cases[] = {
+      {"in a windowless control",
+       "object P: TTestPanel\n  object L2: TTestLamp\n    object L3: TTestLamp\n    end\n  end\nend\n",
+       "test.dfm:3:5: expected a control inside a control that accepts controls, but L2 (TTestLamp) cannot hold L3 "
+       "(TTestLamp)"},
+      {"in a windowed control that does not accept controls",
+       "object P: TTestPanel\n  object M: TTestMeter\n    object L: TTestLamp\n    end\n  end\nend\n",
+       "test.dfm:3:5: expected a control inside a control that accepts controls, but M (TTestMeter) cannot hold L "
+       "(TTestLamp)"},
+      {"a windowed control in a windowed control that does not accept controls",
+       "object P: TTestPanel\n  object M: TTestMeter\n    object Q: TTestPanel\n    end\n  end\nend\n",
+       "test.dfm:3:5: expected a control inside a control that accepts controls, but M (TTestMeter) cannot hold Q "
+       "(TTestPanel)"},
+      {"in a component that is no control",
+       "object P: TTestPanel\n  object C: TTestClock\n    object L1: TTestLamp\n    end\n  end\nend\n",
+       "test.dfm:3:5: expected a control inside a control that accepts controls, but C (TTestClock) cannot hold L1 "
+       "(TTestLamp)"},
+      {"in a root that is no control", "object C: TTestClock\n  object L: TTestLamp\n  end\nend\n",
+       "test.dfm:2:3: expected a control inside a control that accepts controls, but C (TTestClock) cannot hold L "
+       "(TTestLamp)"},
+      {"in a root that does not accept controls", "object M: TTestMeter\n  object L: TTestLamp\n  end\nend\n",
+       "test.dfm:2:3: expected a control inside a control that accepts controls, but M (TTestMeter) cannot hold L "
+       "(TTestLamp)"},
+      {"unnamed, deeper",
+       "object P: TTestPanel\n  object Q: TTestPanel\n    object TTestLamp\n      object TTestLamp\n      end\n"
+       "    end\n  end\nend\n",
+       "test.dfm:4:7: expected a control inside a control that accepts controls, but a TTestLamp cannot hold a "
+       "TTestLamp"},
+  };
+  for (const BadForm& c : cases) {
+    SCOPED_TRACE(c.name);
+    gAlive = 0;
+    std::string message = "no error";
+    try {
+      delete ReadForm(c.text, "test.dfm", {});
+    } catch (const EFormError& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(gAlive, 0) << "a refused form frees what it created";
+  }
+}
+
+// What the reader refuses the writer refuses too: a control that code placed
+// in a windowed control without csAcceptsControls.
+TEST_F(Streaming, AControlInAControlThatDoesNotAcceptControlsIsNotWritten) {
+  TTestPanel root(nullptr);
+  Rename(&root, "Root");
+  auto* meter = new TTestMeter(&root);
+  Rename(meter, "Meter");
+  meter->SetParent(&root);
+  auto* lamp = new TTestLamp(&root);
+  Rename(lamp, "Lamp");
+  lamp->SetParent(meter);  // code may parent anything
+  std::string message = "no error";
+  try {
+    (void)WriteForm(&root);
+  } catch (const EPropertyError& e) {
+    message = e.what();
+  }
+  EXPECT_EQ(message, "control 'Lamp' sits in 'Meter', which does not accept controls: the form could not be read back");
+  lamp->SetParent(&root);
+  EXPECT_NE(WriteForm(&root).find("object Lamp: TTestLamp"), std::string::npos);
+}
+
+// Containers that accept controls hold them at any depth; a component that is
+// no control may be nested anywhere, and is written back inside the root.
+TEST_F(Streaming, ContainersThatAcceptControlsHoldThem) {
+  auto root = Read(
+      "object P: TTestPanel\n"
+      "  object Q: TTestPanel\n"
+      "    object M: TTestMeter\n"
+      "      object C: TTestClock\n"
+      "      end\n"
+      "    end\n"
+      "    object L: TTestLamp\n"
+      "    end\n"
+      "  end\n"
+      "end\n");
+  auto* q = Find<TTestPanel>(root.get(), "Q");
+  EXPECT_EQ(Find<TTestMeter>(root.get(), "M")->Parent(), static_cast<TWinControl*>(q));
+  EXPECT_EQ(Find<TTestLamp>(root.get(), "L")->Parent(), static_cast<TWinControl*>(q));
+  EXPECT_EQ(Find<TTestClock>(root.get(), "C")->Owner(), root.get());
+  const std::string once = WriteForm(root.get());
+  auto again = Read(once);
+  EXPECT_EQ(WriteForm(again.get()), once);
 }
 
 TEST_F(Streaming, PropertyTextForHosts) {

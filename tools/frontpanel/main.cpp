@@ -1,6 +1,7 @@
 // The receiver front panel demo.
 //
 //   frontpanel [--headless] [--frames N] [--out DIR] [--rate LINES_PER_SECOND] [--seconds S] [--scale N]
+//              [--layout] [--report-memory]
 //
 // --scale N (1 .. 4) shows every pixel of the panel as an N x N block in the
 // window, for high-density screens; the headless run and its PNGs keep the
@@ -11,8 +12,14 @@
 // display) it runs on the off-screen host, writes a PNG of the panel after
 // every line to DIR (with --out) and stops after N lines (--frames, default
 // 100) or S seconds. It prints the process's CPU share of one core at the end.
+// With --report-memory it prints the resident memory, the live GDI objects
+// and device contexts and the bitmaps' pixel memory before the panel is made,
+// once it has shown its first line, when it stops and after it is freed
+// (lines "frontpanel: memory PHASE: rss_kib=... gdi_objects=... dcs=...
+// bitmap_bytes=...", read by scripts/soak).
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -22,6 +29,8 @@
 #include <string>
 
 #include "Panel.h"
+#include "vcl/Gdi.h"
+#include "vcl/Graphics.h"
 #include "vcl/Host.h"
 #include "vcl/WindowHost.h"
 
@@ -33,10 +42,22 @@ double CpuSeconds() {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+void ReportMemory(const char* phase) {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  std::printf("frontpanel: memory %s: rss_kib=%ld gdi_objects=%zu dcs=%zu bitmap_bytes=%lld\n", phase,
+              resident * (sysconf(_SC_PAGESIZE) / 1024), GdiObjectCount(), GdiDcCount(),
+              static_cast<long long>(BitmapMemoryInUse()));
+  std::fflush(stdout);
+}
+
 [[noreturn]] void Usage(const std::string& why) {
   std::cerr << "frontpanel: " << why << "\n"
             << "usage: frontpanel [--headless] [--frames N] [--out DIR] [--rate LINES_PER_SECOND] [--seconds S]"
-               " [--scale N] [--layout]\n";
+               " [--scale N] [--layout] [--report-memory]\n";
   std::exit(2);
 }
 
@@ -50,7 +71,7 @@ long Number(int& i, int argc, char** argv, long lo, long hi) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool headless = false, layout = false;
+  bool headless = false, layout = false, reportMemory = false;
   long frames = -1, rate = 25, seconds = -1, scale = 1;
   std::string out;
   for (int i = 1; i < argc; ++i) {
@@ -67,6 +88,8 @@ int main(int argc, char** argv) {
       seconds = Number(i, argc, argv, 1, 86400);
     else if (a == "--scale")
       scale = Number(i, argc, argv, 1, TWindowHost::kMaxScale);
+    else if (a == "--report-memory")
+      reportMemory = true;
     else if (a == "--out") {
       if (i + 1 >= argc) Usage("--out needs a folder");
       out = argv[++i];
@@ -87,6 +110,7 @@ int main(int argc, char** argv) {
   }
   if (!out.empty()) std::filesystem::create_directories(out);
 
+  if (reportMemory) ReportMemory("before");
   auto panel = std::make_unique<TFrontPanel>(nullptr, static_cast<int>(rate));
   host->Show(panel.get());
   if (layout) {
@@ -107,6 +131,9 @@ int main(int argc, char** argv) {
   auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
 
   panel->OnLine = [&](long long line) {
+    // The start is taken after two seconds of lines, once everything drawn
+    // on first use exists (pictures and canvases that controls make then).
+    if (reportMemory && line == std::max<long long>(1, 2 * rate)) ReportMemory("start");
     if (!out.empty()) {
       char name[32];
       std::snprintf(name, sizeof name, "frame-%05lld.png", line);
@@ -129,10 +156,12 @@ int main(int argc, char** argv) {
     Application.Run();
   }
   panel->Stop();
+  if (reportMemory) ReportMemory("end");
   const double wall = elapsed();
   const double cpu = CpuSeconds() - cpuStart;
   std::printf("frontpanel: %lld lines in %.2f s (%.1f lines/s), CPU %.1f%% of one core\n", panel->Lines(), wall,
               static_cast<double>(panel->Lines()) / wall, 100.0 * cpu / wall);
   panel.reset();
+  if (reportMemory) ReportMemory("freed");
   return 0;
 }

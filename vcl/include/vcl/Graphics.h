@@ -256,6 +256,18 @@ private:
   TCopyMode FCopyMode = cmSrcCopy;
 };
 
+// Limits on pixel memory. One bitmap (a form's surface included) holds at most
+// MaxBitmapPixels pixels; all bitmaps of the process together hold at most
+// MaxBitmapMemory bytes of pixels (3 or 4 bytes a pixel, rows padded to 4
+// bytes). A size past either limit is refused with EOutOfResources ("Bitmap
+// too large: W x H", "Out of bitmap memory: ...") and the bitmap keeps the
+// size it had, so that a form asking for many big pictures fails cleanly
+// rather than exhausting the machine.
+constexpr int64_t MaxBitmapPixels = int64_t{1} << 28;
+constexpr int64_t MaxBitmapMemory = int64_t{2} << 30;
+// Bytes of pixels held by all live bitmaps now.
+int64_t BitmapMemoryInUse();
+
 enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
 enum TTransparentMode { tmAuto, tmFixed };
 

@@ -6,23 +6,63 @@
 // or foreign handle fails the call instead of touching freed memory.
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <new>
+#include <string>
 #include <unordered_set>
 
 #include "gdi/GdiInternal.h"
 #include "gdi/GdiObjects.h"
 #include "raster/Target.h"
+#include "vcl/Graphics.h"
 
 // ---------------------------------------------------------------- bitmaps
+
+namespace {
+std::atomic<int64_t> gPixelBytes{0};
+std::atomic<int64_t> gPixelLimit{MaxBitmapMemory};
+
+std::string MiB(int64_t bytes) { return std::to_string((bytes + (int64_t{1} << 20) - 1) >> 20) + " MiB"; }
+}  // namespace
+
+void* AllocatePixelMemory(size_t bytes) {
+  const int64_t limit = gPixelLimit.load();
+  const int64_t n = bytes > static_cast<size_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(bytes);
+  int64_t used = gPixelBytes.load();
+  do {
+    if (n > limit - used) {
+      throw EOutOfResources("Out of bitmap memory: " + MiB(n) + " asked for while " + MiB(used) + " of the " +
+                            MiB(limit) + " that all bitmaps may hold are in use");
+    }
+  } while (!gPixelBytes.compare_exchange_weak(used, used + n));
+  try {
+    return ::operator new(bytes);
+  } catch (const std::bad_alloc&) {
+    gPixelBytes -= n;
+    throw EOutOfResources("Out of bitmap memory: the system cannot give " + MiB(n));
+  }
+}
+
+void FreePixelMemory(void* memory, size_t bytes) noexcept {
+  ::operator delete(memory);
+  gPixelBytes -= static_cast<int64_t>(bytes);
+}
+
+int64_t BitmapMemoryInUse() { return gPixelBytes.load(); }
+
+int64_t SetBitmapMemoryLimit(int64_t bytes) { return gPixelLimit.exchange(std::max<int64_t>(bytes, 0)); }
 
 void GdiBitmap::Resize(int w, int h, int bpp, uint32_t fill) {
   w = std::max(w, 0);
   h = std::max(h, 0);
   if (w == width && h == height && bpp == bytesPerPixel) return;
   const int newStride = StrideFor(w, bpp);
-  std::vector<uint8_t> out(static_cast<size_t>(newStride) * static_cast<size_t>(h));
+  PixelBuffer out(static_cast<size_t>(newStride) * static_cast<size_t>(h));
   GdiBitmap fresh;
   fresh.width = w;
   fresh.height = h;
@@ -156,10 +196,11 @@ StockObjects& Stock() {
 }
 
 DeviceContext* NewDc(bool screen) {
-  auto* dc = new DeviceContext();
-  dc->ownBitmap = std::make_unique<GdiBitmap>();
-  dc->ownBitmap->stock = true;
-  dc->ownBitmap->Resize(1, 1, 4);
+  auto owned = std::make_unique<DeviceContext>();  // freed if the default bitmap cannot be had
+  owned->ownBitmap = std::make_unique<GdiBitmap>();
+  owned->ownBitmap->stock = true;
+  owned->ownBitmap->Resize(1, 1, 4);
+  DeviceContext* dc = owned.release();
   dc->surface = dc->ownBitmap.get();
   dc->isScreen = screen;
   auto& st = Stock();
@@ -192,6 +233,18 @@ WindowDcProvider& Provider() {
   return p;
 }
 }  // namespace
+
+size_t GdiObjectCount() {
+  std::lock_guard lock(RegistryMutex());
+  size_t n = 0;
+  for (const void* o : LiveObjects()) n += static_cast<const GdiObject*>(o)->stock ? 0 : 1;
+  return n;
+}
+
+size_t GdiDcCount() {
+  std::lock_guard lock(RegistryMutex());
+  return LiveDcs().size();
+}
 
 DeviceContext* ToDc(HDC dc) {
   if (!dc) return nullptr;
@@ -259,9 +312,13 @@ HFONT CreateFontIndirectA(const LOGFONTA* font) {
 }
 
 HBITMAP CreateBitmap32(int width, int height) {
-  if (width < 0 || height < 0 || static_cast<int64_t>(width) * height > (int64_t{1} << 28)) return nullptr;
+  if (width < 0 || height < 0 || static_cast<int64_t>(width) * height > MaxBitmapPixels) return nullptr;
   auto b = std::make_unique<GdiBitmap>();
-  b->Resize(width, height, 4);
+  try {
+    b->Resize(width, height, 4);
+  } catch (const EOutOfResources&) {
+    return nullptr;  // past the budget of all bitmaps' pixels
+  }
   return Register(std::move(b));
 }
 

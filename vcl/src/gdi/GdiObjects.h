@@ -1,6 +1,7 @@
 #pragma once
 // The objects behind GDI handles, and the device context. Internal to vcl.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -45,6 +46,30 @@ struct GdiFont : GdiObject {
   LOGFONTA log;
 };
 
+// Pixel memory of bitmaps, counted against the process's budget
+// (MaxBitmapMemory, or SetBitmapMemoryLimit's): AllocatePixelMemory raises
+// EOutOfResources when the budget or the heap cannot give `bytes`.
+void* AllocatePixelMemory(size_t bytes);
+void FreePixelMemory(void* memory, size_t bytes) noexcept;
+
+template <class T>
+struct PixelAllocator {
+  using value_type = T;
+  PixelAllocator() = default;
+  template <class U>
+  PixelAllocator(const PixelAllocator<U>&) noexcept {}  // NOLINT(google-explicit-constructor)
+  T* allocate(size_t n) {
+    if (n > SIZE_MAX / sizeof(T)) return static_cast<T*>(AllocatePixelMemory(SIZE_MAX));
+    return static_cast<T*>(AllocatePixelMemory(n * sizeof(T)));
+  }
+  void deallocate(T* p, size_t n) noexcept { FreePixelMemory(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const PixelAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+using PixelBuffer = std::vector<uint8_t, PixelAllocator<uint8_t>>;
+
 // Pixels of a bitmap: top-down rows, 3 (B, G, R) or 4 (B, G, R, 0) bytes a
 // pixel, rows padded to 4 bytes.
 struct GdiBitmap : GdiObject {
@@ -53,7 +78,7 @@ struct GdiBitmap : GdiObject {
   int height = 0;
   int bytesPerPixel = 4;
   int stride = 0;
-  std::vector<uint8_t> bits;
+  PixelBuffer bits;
   uint8_t* Row(int y) { return bits.data() + static_cast<size_t>(y) * static_cast<size_t>(stride); }
   const uint8_t* Row(int y) const { return bits.data() + static_cast<size_t>(y) * static_cast<size_t>(stride); }
   // Reallocates to w x h at bpp bytes a pixel, keeping the old picture at the

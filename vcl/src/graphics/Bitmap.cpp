@@ -104,7 +104,7 @@ void TBitmap::SetHeight(int value) { SetSize(Width(), value); }
 void TBitmap::SetSize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
-  if (static_cast<int64_t>(width) * height > (int64_t{1} << 28)) {
+  if (static_cast<int64_t>(width) * height > MaxBitmapPixels) {
     throw EOutOfResources("Bitmap too large: " + std::to_string(width) + " x " + std::to_string(height));
   }
   EnsureHandle();

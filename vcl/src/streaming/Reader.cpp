@@ -37,6 +37,10 @@ private:
   }
   [[noreturn]] void Fail(const FormObject& node, const std::string& what) const { Fail(node.line, node.column, what); }
 
+  static std::string Describe(const std::string& name, const std::string& className) {
+    return name.empty() ? "a " + className : name + " (" + className + ")";
+  }
+
   void Create(const FormObject& node, TComponent* enclosing) {
     const ClassInfo* cls = FindClass(node.className);
     if (cls == nullptr) Fail(node, "a registered class, found '" + node.className + "'");
@@ -79,9 +83,18 @@ private:
     }
     if (enclosing != nullptr) {
       TControl* control = dynamic_cast<TControl*>(comp);
-      TControl* container = dynamic_cast<TControl*>(enclosing);
-      TWinControl* parent = container != nullptr ? container->AsWinControl() : nullptr;
-      if (control != nullptr && parent != nullptr) {
+      if (control != nullptr) {
+        // A control is read inside the control that holds it. Only a
+        // windowed control that accepts controls can: anywhere else the
+        // control would be on no form and left out when the form is written.
+        TControl* container = dynamic_cast<TControl*>(enclosing);
+        TWinControl* parent = container != nullptr ? container->AsWinControl() : nullptr;
+        if (parent == nullptr || !container->ControlStyle().Contains(csAcceptsControls)) {
+          const ClassInfo* outer = ClassInfoOf(enclosing);
+          Fail(node, "a control inside a control that accepts controls, but " +
+                         Describe(enclosing->Name(), outer != nullptr ? outer->Name() : "component") + " cannot hold " +
+                         Describe(node.name, cls->Name()));
+        }
         try {
           control->SetParent(parent);
         } catch (const std::exception& e) {

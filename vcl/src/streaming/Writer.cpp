@@ -81,7 +81,16 @@ std::string WriteForm(TComponent* root) {
   ChildLists children;
   for (int i = 0; i < root->ComponentCount(); ++i) {
     TComponent* k = root->Components(i);
-    if (TComponent* container = Container(k, root)) children[container].push_back(k);
+    TComponent* container = Container(k, root);
+    if (container == nullptr) continue;
+    // The reader places controls only in controls that accept them; a form
+    // with a control anywhere else could be written but not read back.
+    auto* holder = dynamic_cast<TControl*>(container);
+    if (dynamic_cast<TControl*>(k) != nullptr &&
+        (holder == nullptr || !holder->ControlStyle().Contains(csAcceptsControls)))
+      throw EPropertyError("control '" + k->Name() + "' sits in '" + container->Name() +
+                           "', which does not accept controls: the form could not be read back");
+    children[container].push_back(k);
   }
   return WriteFormText(Node(root, children, 1));
 }
