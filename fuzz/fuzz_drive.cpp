@@ -13,6 +13,10 @@
 // sanitizer report, a leak or a hang is a finding.
 //
 //   build/fuzz/bin/fuzz_drive -max_total_time=60 fuzz/corpus/drive
+//
+// Each input builds, paints and frees a whole form, so runs are slow (some
+// tens a second in an optimised fuzz build, CMAKE_BUILD_TYPE=RelWithDebInfo,
+// a few a second in the Debug one); -fork=N runs N at a time.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
