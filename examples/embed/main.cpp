@@ -185,6 +185,10 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, opt)) return 2;
   if (opt.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // pixel-exact enlargement
+  // Plain software drawing into the window: no OpenGL context (and none of
+  // the GL driver's own threads) for a picture that is copied anyway.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "embed_example: SDL could not start: %s\n", SDL_GetError());
     return 2;

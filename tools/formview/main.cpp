@@ -2,7 +2,11 @@
 // runs a script against it and writes what is asked.
 //
 //   formview FORM [--script FILE] [--png OUT] [--dump OUT] [--design] [--palette]
-//                 [--export-resources DIR] [--module PATH]
+//                 [--export-resources DIR] [--module PATH] [--bitmap-memory MIB]
+//
+// --bitmap-memory sets the budget of pixel memory for all bitmaps together
+// (default 2048 MiB, the platform's MaxBitmapMemory); a form that asks for
+// more is refused with status 1.
 //
 // Exit status: 0 all went well (also for --help); 1 the form or the module
 // cannot be read (missing, malformed, too large); 2 a bad command line, a
@@ -15,6 +19,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -25,6 +30,7 @@
 #include <vector>
 
 #include "Script.h"
+#include "gdi/GdiInternal.h"
 #include "image/Cursor.h"
 #include "image/Png.h"
 #include "package/PackageInfo.h"
@@ -45,11 +51,12 @@ namespace {
 struct Options {
   std::string form, script, png, dump, exportDir, module;
   bool design = false, palette = false;
+  long long bitmapMemoryMiB = 0;  // 0: the platform's default
 };
 
 constexpr const char* kUsage =
     "usage: formview FORM [--script FILE] [--png OUT] [--dump OUT] [--design] [--palette]\n"
-    "                     [--export-resources DIR] [--module PATH]\n";
+    "                     [--export-resources DIR] [--module PATH] [--bitmap-memory MIB]\n";
 
 // Forms and scripts are read whole; larger files are refused before reading.
 constexpr std::uintmax_t kMaxInputBytes = 64u << 20;
@@ -103,7 +110,16 @@ Options ParseArgs(int argc, char** argv) {
       value(o.dump);
     else if (a == "--export-resources")
       value(o.exportDir);
-    else if (a == "--module")
+    else if (a == "--bitmap-memory") {
+      std::string text;
+      value(text);
+      char* end = nullptr;
+      const long long mib = std::strtoll(text.c_str(), &end, 10);
+      if (!end || *end || mib < 1 || mib > (MaxBitmapMemory >> 20)) {
+        Usage("--bitmap-memory takes MiB from 1 to " + std::to_string(MaxBitmapMemory >> 20));
+      }
+      o.bitmapMemoryMiB = mib;
+    } else if (a == "--module")
       value(o.module);
     else if (a == "--design")
       o.design = true;
@@ -384,6 +400,7 @@ void Run(const Command& c, TForm* form, THeadlessHost& host, FormviewHost& conte
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(true);
   const Options o = ParseArgs(argc, argv);
+  if (o.bitmapMemoryMiB > 0) SetBitmapMemoryLimit(o.bitmapMemoryMiB << 20);
 
   std::vector<Command> script;
   if (!o.script.empty()) {
