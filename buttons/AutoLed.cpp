@@ -162,8 +162,14 @@ void TAutoLed::OnLedTimer(TObject* Sender) {
 
 // The platform's standard processing is not run: the LED raises its own
 // events, once per crossing.
-void TAutoLed::CMMouseEnter(TMessage&) { Fire(OnMouseEnter, this); }
-void TAutoLed::CMMouseLeave(TMessage&) { Fire(OnMouseLeave, this); }
+void TAutoLed::CMMouseEnter(TMessage& m) {
+  Inherited(m);
+  Fire(OnMouseEnter, this);
+}
+void TAutoLed::CMMouseLeave(TMessage& m) {
+  Inherited(m);
+  Fire(OnMouseLeave, this);
+}
 
 // ------------------------------------------------------------------ class information
 

@@ -1,5 +1,4 @@
-// TNakedSlider: the whole-area snapshot and the size-change rule on top of
-// the shared slider control.
+// TNakedSlider: the whole-area snapshot on top of the shared slider control.
 
 #include "sliders/NakedSlider.h"
 
@@ -9,9 +8,7 @@
 
 template class sliders::TSliderControl<TGraphicControl, nakedslider::Traits>;
 
-TNakedSlider::TNakedSlider(TComponent* owner) : TSliderControl(owner) {
-  HandleMessage(WM_SIZE, &TNakedSlider::WMSizeNoted);
-}
+TNakedSlider::TNakedSlider(TComponent* owner) : TSliderControl(owner) {}
 
 TNakedSlider::~TNakedSlider() = default;
 
@@ -37,21 +34,6 @@ void TNakedSlider::Paint() {
   WhereIsBar();
   SaveBackground();
   DrawThumbBar();
-}
-
-void TNakedSlider::WMSizeNoted(TMessage& m) {
-  FSizeNoticed = true;
-  Inherited(m);
-}
-
-void TNakedSlider::SetBounds(int left, int top, int width, int height) {
-  const int oldWidth = Width(), oldHeight = Height();
-  const bool outer = FSizeNoticed;
-  FSizeNoticed = false;
-  TGraphicControl::SetBounds(left, top, width, height);
-  const bool noticed = FSizeNoticed;
-  FSizeNoticed = outer;
-  if (!noticed && (Width() != oldWidth || Height() != oldHeight)) FollowShape();
 }
 
 void TNakedSlider::Publish(ClassInfoBuilder<TNakedSlider>& c) {

@@ -16,10 +16,8 @@
 // top-left area of the old size.
 //
 // Size changes. The orientation follows the shape on every size change,
-// through the WM_SIZE handler as for the slide bar. A host that does not
-// deliver WM_SIZE to windowless controls is covered by SetBounds: when a
-// size change went by without a WM_SIZE, the control applies the same rule
-// itself, so the shape is followed exactly once per change either way.
+// through the WM_SIZE handler shared with the slide bar (the platform sends
+// WM_SIZE to a windowless control on each size change once it is placed).
 
 #include <cstdint>
 #include <memory>
@@ -75,8 +73,6 @@ public:
   // The snapshot back at (0, 0), then the trench.
   void RemoveThumbBar() override;
 
-  void SetBounds(int left, int top, int width, int height) override;
-
   TBitmap* FullBackground() const { return FFullBackground.get(); }
   const TRect& FullRect() const { return FFullRect; }
   bool FullBackgroundSaved() const { return FFullBackgroundSaved; }
@@ -87,10 +83,7 @@ protected:
   void Paint() override;
 
 private:
-  void WMSizeNoted(TMessage& m);
-
   std::unique_ptr<TBitmap> FFullBackground = std::make_unique<TBitmap>();
   TRect FFullRect{0, 0, 0, 0};
   bool FFullBackgroundSaved = false;
-  bool FSizeNoticed = false;  // a WM_SIZE arrived during the current SetBounds
 };

@@ -57,9 +57,15 @@ void TSlideBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
   TSliderControl::MouseDown(Button, Shift, X, Y);
 }
 
-void TSlideBar::CMMouseEnter(TMessage&) { Fire(OnMouseEnter, this); }
+void TSlideBar::CMMouseEnter(TMessage& m) {
+  Inherited(m);
+  Fire(OnMouseEnter, this);
+}
 
-void TSlideBar::CMMouseLeave(TMessage&) { Fire(OnMouseLeave, this); }
+void TSlideBar::CMMouseLeave(TMessage& m) {
+  Inherited(m);
+  Fire(OnMouseLeave, this);
+}
 
 void TSlideBar::Publish(ClassInfoBuilder<TSlideBar>& c) {
   PublishStandard(c, {"Enabled"});

@@ -21,9 +21,8 @@
 //    the slider then does nothing with it. The slider itself never changes
 //    the key code.
 //  - OnMouseEnter and OnMouseLeave are raised by this control's own
-//    CM_MOUSEENTER and CM_MOUSELEAVE handlers, once per crossing; the
-//    handlers do not pass the messages on, so the platform does not raise
-//    them a second time.
+//    CM_MOUSEENTER and CM_MOUSELEAVE handlers, after the standard processing
+//    (which raises no event of its own), once per crossing.
 //  - A press takes the focus only when the control can take it (shown and
 //    enabled on a form); otherwise the press still starts a drag.
 //  - Frequency 0 with Ticks on draws no ticks; see sliders/SliderModel.h for

@@ -218,11 +218,11 @@ TEST_F(NakedSliderTest, OrientationFollowsTheShape) {
   EXPECT_EQ(ns->ThumbStyle(), TNakedSlider::tsBar3);
 }
 
-// A host that delivers WM_SIZE to the windowless control: the shape is
-// followed from there, and SetBounds does not apply the rule a second time.
+// The platform delivers WM_SIZE to the placed windowless control: the shape
+// is followed from there, and a WM_SIZE after the fact changes nothing more.
 TEST_F(NakedSliderTest, WmSizeFromTheHostIsFollowedOnce) {
   Make();
-  ns->SetBounds(20, 10, 120, 20);  // no WM_SIZE today: SetBounds applies the rule
+  ns->SetBounds(20, 10, 120, 20);
   EXPECT_EQ(ns->Orientation(), TNakedSlider::orHorizontal);
   TMessage m;
   m.Msg = WM_SIZE;
