@@ -1,0 +1,83 @@
+#pragma once
+// The tuned channel: shifted to zero, decimated to the audio rate, filtered to
+// the mode's passband, demodulated (liquid-dsp) and brought to a steady level
+// by an AGC; the squelch mutes it below a level. The chain:
+//
+//   input (rate R) -> NCO mix by -offset -> resampler to 48 kHz
+//     -> channel filter (complex taps: the mode's passband, see below)
+//     -> power meter (before the AGC: what the S-meter reads)
+//     -> AGC -> demodulator -> audio (48 kHz mono, -1 .. 1) -> squelch, volume
+//
+// Passbands about the tuning, as the panel draws them: USB [0, bw], LSB
+// [-bw, 0], AM, ECSS and FM [-bw/2, bw/2], CW [-w/2, w/2] with w = min(bw,
+// 500 Hz), and the CW beat note at `cwPitchHz` above the tuning: a carrier
+// at the tuning is heard as a tone of that pitch. AM is the envelope; ECSS
+// locks a PLL on the carrier and demodulates synchronously; FM reads the
+// frequency (a deviation of bw/2 is full scale); DRM is not decoded: it
+// gives silence, and its channel power is still measured.
+
+#include <cstddef>
+#include <memory>
+
+#include "IqSource.h"
+
+namespace radio {
+
+enum class Mode { AM, ECSS, FM, LSB, USB, CW, DRM };
+const char* ModeName(Mode mode);
+
+struct ChannelSettings {
+  Mode mode = Mode::AM;
+  double offsetHz = 0;  // the tuning less the band's centre
+  double bandwidthHz = 6000;
+  double cwPitchHz = 700;
+  bool agc = true;
+  // Audio is muted while the channel power is below this (dBFS).
+  double squelchDbfs = -200;
+  float volume = 0.5f;  // 0 .. 1, applied after the AGC
+};
+
+class ChannelReceiver {
+public:
+  static constexpr double kAudioRate = 48000;
+
+  // inputRate > 0 (throws std::invalid_argument otherwise); blocks handed to
+  // Process hold at most maxBlock samples.
+  ChannelReceiver(double inputRate, size_t maxBlock);
+  ~ChannelReceiver();
+  ChannelReceiver(const ChannelReceiver&) = delete;
+  ChannelReceiver& operator=(const ChannelReceiver&) = delete;
+
+  // Takes new settings. Filters are made again only when the mode or the
+  // bandwidth changed (that allocates; Process never does). Values out of
+  // range are clamped: a bandwidth to 100 Hz .. the audio rate, an offset
+  // to the band, NaNs to the defaults.
+  void Configure(const ChannelSettings& settings);
+  const ChannelSettings& Settings() const { return FSettings; }
+
+  // The most audio samples Process can write for maxBlock input samples.
+  size_t MaxAudio() const;
+  // Processes count <= maxBlock input samples; writes the audio to
+  // audio[0 .. MaxAudio()) and returns how many samples it wrote.
+  size_t Process(const Sample* input, size_t count, float* audio);
+
+  // The mean power in the channel's passband over the last block, in dBFS
+  // (a full-scale carrier in the passband reads 0), before the AGC.
+  double PowerDbfs() const { return FPowerDbfs; }
+  bool SquelchOpen() const { return FSquelchOpen; }
+  // The phase of the channel's signal at the end of the last block, in
+  // degrees (-180 .. 180): it turns at the rate of the tuning error.
+  double PhaseDegrees() const { return FPhase; }
+
+private:
+  struct Chain;
+  std::unique_ptr<Chain> FChain;
+  ChannelSettings FSettings;
+  double FInputRate;
+  size_t FMaxBlock;
+  double FPowerDbfs = -200;
+  bool FSquelchOpen = false;
+  double FPhase = 0;
+};
+
+}  // namespace radio
