@@ -199,10 +199,10 @@ TEST_F(PanelFixture, TheSpectrumAxisIsTheLevelRulers) {
   EXPECT_EQ(ruler->Top(), s->Top());
   EXPECT_EQ(ruler->Height(), s->Height());
   EXPECT_EQ(ruler->Left() + ruler->Width(), s->Left());
-  EXPECT_EQ(ruler->StartVal(), TFrontPanel::kLevelLow);
-  EXPECT_EQ(ruler->StopVal(), TFrontPanel::kLevelHigh);
-  EXPECT_EQ(panel->YOf(TFrontPanel::kLevelLow), s->Height() - 1);
-  EXPECT_EQ(panel->YOf(TFrontPanel::kLevelHigh), 0);
+  EXPECT_EQ(ruler->StartVal(), panel->LevelLow());
+  EXPECT_EQ(ruler->StopVal(), panel->LevelHigh());
+  EXPECT_EQ(panel->YOf(panel->LevelLow()), s->Height() - 1);
+  EXPECT_EQ(panel->YOf(panel->LevelHigh()), 0);
   EXPECT_EQ(panel->YOf(-85), s->Height() / 2);
   EXPECT_EQ(panel->YOf(std::nan("")), s->Height() - 1);
   // The frequency ruler under the waterfall, the waterfall under the spectrum.

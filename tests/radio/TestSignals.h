@@ -78,6 +78,26 @@ inline double DominantFrequency(const std::vector<float>& audio, double rate, si
   return (static_cast<double>(best) + shift) * rate / static_cast<double>(n);
 }
 
+// The share of the power of real samples (from `skip` on) that lies within
+// 20 Hz of `hz`: near 1 for a clean tone, near 0 where it is absent.
+inline double ToneShare(const std::vector<float>& audio, double rate, double hz, size_t skip = 0) {
+  if (audio.size() <= skip + 16) return 0;
+  const size_t n = audio.size() - skip;
+  std::vector<float> in(audio.begin() + static_cast<std::ptrdiff_t>(skip), audio.end());
+  for (size_t i = 0; i < n; ++i) in[i] *= static_cast<float>(0.5 - 0.5 * std::cos(kTwoPi * i / n));
+  std::vector<fftwf_complex> out(n / 2 + 1);
+  fftwf_plan plan = fftwf_plan_dft_r2c_1d(static_cast<int>(n), in.data(), out.data(), FFTW_ESTIMATE);
+  fftwf_execute(plan);
+  fftwf_destroy_plan(plan);
+  double total = 0, near = 0;
+  for (size_t k = 1; k < out.size(); ++k) {
+    const double p = static_cast<double>(out[k][0]) * out[k][0] + static_cast<double>(out[k][1]) * out[k][1];
+    total += p;
+    if (std::abs(static_cast<double>(k) * rate / static_cast<double>(n) - hz) <= 20) near += p;
+  }
+  return total > 0 ? near / total : 0;
+}
+
 // The RMS of samples from `skip` on.
 inline double Rms(const std::vector<float>& audio, size_t skip = 0) {
   double sum = 0;

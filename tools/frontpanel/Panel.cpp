@@ -7,7 +7,7 @@
 #include <string>
 
 namespace {
-constexpr double kStartHz = 7000000, kStopHz = 7200000;  // the 40 m band
+constexpr double kStartHz = 7000000, kStopHz = 7200000;  // the simulated 40 m band
 const TColor kRulerColor = static_cast<TColor>(RGB(214, 210, 196));
 const TColor kSpectrumBack = static_cast<TColor>(RGB(8, 12, 20));
 const TColor kPassband = static_cast<TColor>(RGB(28, 52, 84));
@@ -28,13 +28,27 @@ std::string MeterText(double reading) {
   const int over = static_cast<int>(std::lround((reading - 50) * 2));
   return over <= 0 ? std::string("S9") : "S9+" + std::to_string(over) + " dB";
 }
+// The frequency grid's step: 1, 2 or 5 times a power of ten, about twenty
+// divisions of the band (10 kHz on the 200 kHz of the 40 m band).
+double GridStep(double span) {
+  if (!(span > 0) || !std::isfinite(span)) return 1;
+  const double rough = span / 20;
+  const double decade = std::pow(10.0, std::floor(std::log10(rough)));
+  for (double m : {1.0, 2.0, 5.0})
+    if (decade * m >= rough * 0.999) return decade * m;
+  return decade * 10;
+}
 }  // namespace
 
-TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond)
+TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond, std::unique_ptr<PanelReceiver> receiver)
     : TForm(owner),
-      FReceiver(kWaterfallWidth, kStartHz, kStopHz),
+      FReceiver(receiver ? std::move(receiver)
+                         : std::make_unique<SimulatedReceiver>(kWaterfallWidth, kStartHz, kStopHz, 7, "40 m band")),
+      // The palette spans the display's levels less a little at either end,
+      // so that the noise floor is dark and strong signals saturate.
+      FPalette(FReceiver->LevelLow() + 5, FReceiver->LevelHigh() - 5),
       FLineSeconds(1.0 / std::clamp(linesPerSecond, 1, 1000)),
-      FAverage(static_cast<size_t>(kWaterfallWidth), static_cast<float>(kLevelLow)),
+      FAverage(static_cast<size_t>(kWaterfallWidth), static_cast<float>(FReceiver->LevelLow())),
       FTrace(static_cast<size_t>(kWaterfallWidth)),
       FBallistics(0, 85) {
   SetName("FrontPanel");
@@ -44,11 +58,10 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond)
 
   FTitle = new TLabel(this);
   FTitle->SetParent(this);
-  FTitle->SetBounds(16, 8, 400, 16);
   FTitle->Font()->SetColor(clWhite);
   FTitle->Font()->SetStyle({fsBold});
   FTitle->SetTransparent(true);
-  FTitle->SetCaption("40 m band  7.000 - 7.200 MHz");
+  FTitle->SetBounds(16, 8, 640, 16);
 
   // The spectrum of the latest line, with its level axis beside it.
   FLevelRuler = new VexVScale(this);
@@ -57,8 +70,8 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond)
   FLevelRuler->SetPosition(vexscale::posLeft);
   FLevelRuler->SetColor(kRulerColor);
   // The ruler counts upwards from its bottom edge: weak levels at the bottom.
-  FLevelRuler->SetVStart(static_cast<float>(kLevelLow));
-  FLevelRuler->SetVStop(static_cast<float>(kLevelHigh));
+  FLevelRuler->SetVStart(static_cast<float>(LevelLow()));
+  FLevelRuler->SetVStop(static_cast<float>(LevelHigh()));
 
   FSpectrum = new TPaintBox(this);
   FSpectrum->SetParent(this);
@@ -81,8 +94,7 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond)
   FFrequencyRuler->SetParent(this);
   FFrequencyRuler->SetBounds(kDisplayLeft, waterfallTop + kWaterfallHeight, kWaterfallWidth, 36);
   FFrequencyRuler->SetColor(kRulerColor);
-  FFrequencyRuler->SetHStart(static_cast<float>(kStartHz / 1000));
-  FFrequencyRuler->SetHStop(static_cast<float>(kStopHz / 1000));
+  ShowBand();
 
   FMeter = new TSMeter(this);
   FMeter->SetParent(this);
@@ -122,25 +134,27 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond)
   FKeyPanel->SetCaption("");
   FKeyPanel->SetColor(static_cast<TColor>(RGB(36, 39, 44)));
   FKeys = std::make_unique<TKeySection>(this, FKeyPanel, 8, 8);
-  FKeys->SetMode(static_cast<int>(FReceiver.GetMode()));
+  FKeys->SetMode(static_cast<int>(FReceiver->GetMode()));
   FKeys->OnMode = [this](int mode) {
-    FReceiver.SetMode(static_cast<SimulatedReceiver::Mode>(mode));
+    FReceiver->SetMode(static_cast<PanelReceiver::Mode>(mode));
     ShowTuning();
   };
   FKeys->OnBandwidth = [this](double hz) {
-    FReceiver.SetBandwidth(hz);
+    FReceiver->SetBandwidth(hz);
     ShowTuning();
   };
-  FReceiver.SetBandwidth(FKeys->Bandwidth());
+  FReceiver->SetBandwidth(FKeys->Bandwidth());
   ShowTuning();
 
   FSliders = std::make_unique<TSliderSection>(this, this, 56 + TKeySection::kWidth + 24, controlsTop);
-  FSliders->OnVolume = [this](int percent) { FReceiver.SetVolume(percent); };
+  FSliders->OnVolume = [this](int percent) { FReceiver->SetVolume(percent); };
   // The squelch opens at S0 .. S9: S-units of 6 dB below S9 (-73 dB).
-  FSliders->OnSquelch = [this](int sUnits) { FReceiver.SetSquelch(sUnits <= 0 ? -200.0 : -73.0 - 6.0 * (9 - sUnits)); };
-  FSliders->OnRfGain = [this](int dB) { FReceiver.SetRfGain(dB); };
-  FReceiver.SetVolume(FSliders->Volume());
-  FReceiver.SetRfGain(FSliders->RfGain());
+  FSliders->OnSquelch = [this](int sUnits) {
+    FReceiver->SetSquelch(sUnits <= 0 ? -200.0 : -73.0 - 6.0 * (9 - sUnits));
+  };
+  FSliders->OnRfGain = [this](int dB) { FReceiver->SetRfGain(dB); };
+  FReceiver->SetVolume(FSliders->Volume());
+  FReceiver->SetRfGain(FSliders->RfGain());
   FSliders->OnSquelch(FSliders->Squelch());
 
   // The audio level beside the S-meter.
@@ -149,7 +163,7 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond)
   // The meters and indicators under the S-meter.
   FPhaseBar = std::make_unique<TPhaseBarSection>(this, this, 716, 270);
   FIndicators = std::make_unique<TIndicatorSection>(this, this, 716 + TPhaseBarSection::kWidth + 16, 270);
-  FIndicators->SetFrequency(FReceiver.Tuning());
+  FIndicators->SetFrequency(FReceiver->Tuning());
 
   // Start/stop pauses and resumes the lines; record marks the recording.
   FButtons = std::make_unique<TFreeButtonSection>(this, this, 716 + TPhaseBarSection::kWidth + 16, 320);
@@ -170,15 +184,18 @@ TFrontPanel::~TFrontPanel() {
   // the view lets go of the picture before it is freed.
   delete FTimer;
   FTimer = nullptr;
+  FReceiver->SetRunning(false);
   if (FWaterfall) FWaterfall->Fill(nullptr);
 }
 
 void TFrontPanel::Start() {
+  FReceiver->SetRunning(true);
   FTimer->SetEnabled(true);
   if (FButtons) FButtons->SetRunning(true);
 }
 void TFrontPanel::Stop() {
   FTimer->SetEnabled(false);
+  FReceiver->SetRunning(false);
   if (FButtons) FButtons->SetRunning(false);
 }
 bool TFrontPanel::Running() const { return FTimer->Enabled(); }
@@ -189,8 +206,8 @@ void TFrontPanel::Tick(TObject*) {
 }
 
 void TFrontPanel::DrawLine() {
-  FReceiver.Step();
-  const std::vector<float>& line = FReceiver.Line();
+  FReceiver->Step();
+  const std::vector<float>& line = FReceiver->Line();
   FTopRow = (FTopRow + kWaterfallHeight - 1) % kWaterfallHeight;
   SetViewportOrgEx(FPicture->Canvas()->Handle(), 0, 0, nullptr);
   auto* a = static_cast<uint32_t*>(FPicture->ScanLine(FTopRow));
@@ -198,7 +215,7 @@ void TFrontPanel::DrawLine() {
   const int n = std::min<int>(kWaterfallWidth, static_cast<int>(line.size()));
   for (int x = 0; x < n; ++x) a[x] = FPalette.Pixel(line[static_cast<size_t>(x)]);
   // The tuning mark: a dotted line down the waterfall.
-  const int mark = static_cast<int>((FReceiver.Tuning() - kStartHz) / FReceiver.BinHz());
+  const int mark = static_cast<int>(std::floor(XOf(FReceiver->Tuning())));
   if (mark >= 0 && mark < n && (FLines & 3) < 2) a[mark] = 0xFFFFFF;
   std::memcpy(b, a, static_cast<size_t>(n) * 4);
   // Logical row 0 of the picture's canvas is device row FTopRow.
@@ -209,16 +226,17 @@ void TFrontPanel::NextLine() {
   DrawLine();
   // The trace: each bin's level averaged over the last few lines, so that the
   // noise settles and a fading signal still moves.
-  const std::vector<float>& line = FReceiver.Line();
+  const std::vector<float>& line = FReceiver->Line();
   const size_t n = std::min(FAverage.size(), line.size());
   for (size_t i = 0; i < n; ++i) FAverage[i] += (line[i] - FAverage[i]) * 0.35f;
   FSpectrum->Invalidate();
   FWaterfall->Fill(FPicture.get());
-  FBallistics.Update(SimulatedReceiver::ToMeterReading(FReceiver.LevelAtTuning()), FLineSeconds);
+  FBallistics.Update(PanelReceiver::ToMeterReading(FReceiver->LevelAtTuning()), FLineSeconds);
   FMeter->SetFPosition(static_cast<float>(FBallistics.Value()));
   const std::string peak = "peak " + MeterText(FBallistics.Peak());
   if (peak != FPeakLabel->Caption()) FPeakLabel->SetCaption(peak);
   ShowState();
+  if (!FReceiver->Problem().empty()) ShowTuning();
   ++FLines;
   if (OnLine) OnLine(FLines);
 }
@@ -230,13 +248,13 @@ void TFrontPanel::ShowFrames(TObject*) {
 void TFrontPanel::ShowState() {
   // The audio level 0 .. 100 on the meter's -42 .. +6 dB.
   FAudio->SetLevel(TAnalogMeterSection::kMinDb +
-                   (TAnalogMeterSection::kMaxDb - TAnalogMeterSection::kMinDb) * FReceiver.AudioLevel() / 100.0);
-  FPhaseBar->SetPhase(FReceiver.IqPhase());
-  FPhaseBar->SetBufferFill(FReceiver.BufferFill() / 100.0);
+                   (TAnalogMeterSection::kMaxDb - TAnalogMeterSection::kMinDb) * FReceiver->AudioLevel() / 100.0);
+  FPhaseBar->SetPhase(FReceiver->IqPhase());
+  FPhaseBar->SetBufferFill(FReceiver->BufferFill() / 100.0);
   // The overload LED stays lit for a while after the last clip, as a
   // receiver's does, so that it blinks steadily through a loud passage
   // instead of flickering with every line that clips.
-  if (FReceiver.Clipping()) {
+  if (FReceiver->Clipping()) {
     FClipHoldLines = static_cast<int>(std::ceil(kClipHoldSeconds / FLineSeconds));
   } else if (FClipHoldLines > 0) {
     --FClipHoldLines;
@@ -244,32 +262,55 @@ void TFrontPanel::ShowState() {
   FIndicators->SetClipping(FClipHoldLines > 0);
 }
 
+void TFrontPanel::ShowBand() {
+  FTitle->SetCaption(FReceiver->Title());
+  const double start = FReceiver->StartHz(), stop = FReceiver->StopHz();
+  if (start == FShownStart && stop == FShownStop) return;
+  FShownStart = start;
+  FShownStop = stop;
+  FFrequencyRuler->SetHStart(static_cast<float>(start / 1000));
+  FFrequencyRuler->SetHStop(static_cast<float>(stop / 1000));
+}
+
 void TFrontPanel::ShowTuning() {
-  const std::string text = Format("%.3f kHz ", FReceiver.Tuning() / 1000) +
-                           SimulatedReceiver::ModeName(FReceiver.GetMode()) +
-                           Format(" %.1f kHz wide (click or wheel on the display)", FReceiver.Bandwidth() / 1000);
+  // DRM is offered as a mode but not decoded: the label says so.
+  const bool drm = FReceiver->GetMode() == PanelReceiver::Mode::DRM;
+  const std::string problem = FReceiver->Problem();
+  const std::string text = Format("%.3f kHz ", FReceiver->Tuning() / 1000) +
+                           PanelReceiver::ModeName(FReceiver->GetMode()) + (drm ? " (not decoded)" : "") +
+                           Format(" %.1f kHz wide", FReceiver->Bandwidth() / 1000) +
+                           (problem.empty() ? std::string(" (click or wheel on the display)") : "  " + problem);
   if (text != FTuningLabel->Caption()) FTuningLabel->SetCaption(text);
-  if (FIndicators) FIndicators->SetFrequency(FReceiver.Tuning());
+  if (FIndicators) FIndicators->SetFrequency(FReceiver->Tuning());
   if (FSpectrum) FSpectrum->Invalidate();
 }
 
 double TFrontPanel::FrequencyAt(int x) const {
   const int clamped = std::clamp(x, 0, kWaterfallWidth - 1);
-  const double hz = kStartHz + (clamped + 0.5) * (kStopHz - kStartHz) / kWaterfallWidth;
+  const double start = FReceiver->StartHz(), stop = FReceiver->StopHz();
+  const double hz = start + (clamped + 0.5) * (stop - start) / kWaterfallWidth;
   return std::round(hz / kWheelStep) * kWheelStep;
 }
 
-double TFrontPanel::XOf(double hz) const { return (hz - kStartHz) / (kStopHz - kStartHz) * kWaterfallWidth; }
+double TFrontPanel::XOf(double hz) const {
+  const double start = FReceiver->StartHz(), stop = FReceiver->StopHz();
+  return (hz - start) / (stop - start) * kWaterfallWidth;
+}
 
 int TFrontPanel::YOf(double dB) const {
   const double h = kSpectrumHeight;
-  const double y = h - (dB - kLevelLow) / (kLevelHigh - kLevelLow) * h;
+  const double y = h - (dB - LevelLow()) / (LevelHigh() - LevelLow()) * h;
   return static_cast<int>(std::lround(std::clamp(std::isnan(y) ? h : y, 0.0, h - 1)));
 }
 
 void TFrontPanel::Tune(double hz) {
   if (!std::isfinite(hz)) return;
-  FReceiver.SetTuning(std::clamp(hz, kStartHz, kStopHz));
+  const double start = FReceiver->StartHz(), stop = FReceiver->StopHz();
+  if ((hz < start || hz > stop) && FReceiver->CanMoveBand()) {
+    FReceiver->MoveBand(hz);
+    ShowBand();
+  }
+  FReceiver->SetTuning(std::clamp(hz, FReceiver->StartHz(), FReceiver->StopHz()));
   ShowTuning();
 }
 
@@ -292,7 +333,7 @@ void TFrontPanel::DisplayMouseWheel(TObject*, TShiftState shift, int delta, TPoi
   if (notches == 0) return;
   const double step = shift.Contains(ssShift) ? kWheelStepShift : kWheelStep;
   // On the step's grid first, so that steps land on round frequencies.
-  Tune(std::round(FReceiver.Tuning() / step) * step + notches * step);
+  Tune(std::round(FReceiver->Tuning() / step) * step + notches * step);
 }
 
 // The spectrum: a grid every 10 dB and every 10 kHz (the rulers' labelled ticks), the passband shaded,
@@ -304,19 +345,21 @@ void TFrontPanel::PaintSpectrum(TObject*) {
   c->Brush()->SetColor(kSpectrumBack);
   c->FillRect({0, 0, w, h});
 
-  const SimulatedReceiver::Band band = FReceiver.Passband();
+  const PanelReceiver::Band band = FReceiver->Passband();
   const int lo = static_cast<int>(std::floor(std::clamp(XOf(band.low), -1.0, w + 1.0)));
   const int hi = static_cast<int>(std::ceil(std::clamp(XOf(band.high), -1.0, w + 1.0)));
   c->Brush()->SetColor(kPassband);
   c->FillRect({lo, 0, std::max(hi, lo + 1), h});
 
   c->Pen()->SetColor(kGrid);
-  for (double dB = kLevelLow + 10; dB < kLevelHigh; dB += 10) {
+  for (double dB = LevelLow() + 10; dB < LevelHigh(); dB += 10) {
     const int y = YOf(dB);
     c->MoveTo(0, y);
     c->LineTo(w, y);
   }
-  for (double hz = kStartHz + 10000; hz < kStopHz; hz += 10000) {
+  const double start = FReceiver->StartHz(), stop = FReceiver->StopHz();
+  const double step = GridStep(stop - start);
+  for (double hz = std::floor(start / step) * step + step; hz < stop; hz += step) {
     const int x = static_cast<int>(std::lround(XOf(hz)));
     c->MoveTo(x, 0);
     c->LineTo(x, h);
@@ -327,7 +370,7 @@ void TFrontPanel::PaintSpectrum(TObject*) {
   c->Pen()->SetColor(kTrace);
   if (n > 1) c->Polyline(FTrace.data(), n);
 
-  const int mark = static_cast<int>(std::lround(XOf(FReceiver.Tuning())));
+  const int mark = static_cast<int>(std::lround(XOf(FReceiver->Tuning())));
   c->Pen()->SetColor(kTuningMark);
   c->MoveTo(mark, 0);
   c->LineTo(mark, h);

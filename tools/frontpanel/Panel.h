@@ -1,5 +1,7 @@
 #pragma once
-// The demo front panel, laid out as a receiver's: the spectrum of the latest
+// The demo front panel, laid out as a receiver's, on a PanelReceiver: the
+// simulated band by default, a recording or a device through IqReceiver. The
+// spectrum of the latest
 // line as a trace (averaged) with the level ruler beside it as its axis in
 // dB, the tuning mark and the passband of the mode drawn over it; under it the
 // waterfall of the past lines and the frequency ruler. A click or a drag on
@@ -41,12 +43,11 @@ public:
   static constexpr int kSpectrumHeight = 110;
   static constexpr int kWaterfallHeight = 210;
   static constexpr int kDisplayLeft = 56, kDisplayTop = 32;
-  // The level axis of the spectrum, in dB, bottom to top.
-  static constexpr double kLevelLow = -130, kLevelHigh = -40;
   // The tuning steps of the mouse wheel, in Hz a notch.
   static constexpr double kWheelStep = 100, kWheelStepShift = 1000;
 
-  explicit TFrontPanel(TComponent* owner, int linesPerSecond = 25);
+  // Without a receiver, the panel makes the simulated 40 m band.
+  explicit TFrontPanel(TComponent* owner, int linesPerSecond = 25, std::unique_ptr<PanelReceiver> receiver = nullptr);
   ~TFrontPanel() override;
 
   // Starts and stops the lines.
@@ -81,9 +82,14 @@ public:
   double XOf(double hz) const;
   // The y of a level on the spectrum (clamped to its height).
   int YOf(double dB) const;
-  // Tunes the receiver (kept within the band) and shows the new tuning.
+  // Tunes the receiver and shows the new tuning. A tuning outside the band
+  // stops at its edge, or moves the band when the receiver can (a device).
   void Tune(double hz);
-  const SimulatedReceiver& Receiver() const { return FReceiver; }
+  const PanelReceiver& Receiver() const { return *FReceiver; }
+  PanelReceiver& Receiver() { return *FReceiver; }
+  // The level axis of the spectrum, bottom to top (the receiver's).
+  double LevelLow() const { return FReceiver->LevelLow(); }
+  double LevelHigh() const { return FReceiver->LevelHigh(); }
   TKeySection* Keys() const { return FKeys.get(); }
   TSliderSection* Sliders() const { return FSliders.get(); }
 
@@ -96,11 +102,14 @@ private:
   void DrawLine();
   void ShowFrames(TObject* sender);
   void ShowTuning();
+  // Puts the band (title, frequency ruler) on the panel.
+  void ShowBand();
   // Puts the receiver's state on the indicators after a line.
   void ShowState();
 
-  SimulatedReceiver FReceiver;
-  WaterfallPalette FPalette{-125, -45};
+  std::unique_ptr<PanelReceiver> FReceiver;
+  WaterfallPalette FPalette;
+  double FShownStart = 0, FShownStop = 0;  // the band on the ruler
   // The waterfall picture: twice the visible height. Line k is written into
   // row r and row r + H, and the canvas's window origin moves to row r, so the
   // view copies a contiguous block with the newest line on top and no line

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
 
-SimulatedReceiver::SimulatedReceiver(int bins, double startHz, double stopHz, uint32_t seed)
+SimulatedReceiver::SimulatedReceiver(int bins, double startHz, double stopHz, uint32_t seed, std::string name)
     : FLine(static_cast<size_t>(std::max(bins, 1))),
+      FName(std::move(name)),
       FStart(startHz),
       FStop(stopHz),
       FTuning((startHz + stopHz) / 2),
@@ -53,9 +57,10 @@ void SimulatedReceiver::Step() {
   FBufferFill += (target - FBufferFill) * 0.1;
 }
 
-const char* SimulatedReceiver::ModeName(Mode mode) {
-  static const char* kNames[] = {"AM", "ECSS", "FM", "LSB", "USB", "CW", "DRM"};
-  return kNames[static_cast<int>(mode)];
+std::string SimulatedReceiver::Title() const {
+  char text[64];
+  std::snprintf(text, sizeof text, "  %.3f - %.3f MHz", FStart / 1e6, FStop / 1e6);
+  return FName + text;
 }
 
 double SimulatedReceiver::AudioLevel() const {
@@ -65,7 +70,7 @@ double SimulatedReceiver::AudioLevel() const {
   return std::clamp(above / 90.0 * FVolume * 2.0, 0.0, 100.0);
 }
 
-SimulatedReceiver::Band SimulatedReceiver::Passband(Mode mode, double tuning, double bandwidth) {
+PanelReceiver::Band PanelReceiver::Passband(Mode mode, double tuning, double bandwidth) {
   const double bw = bandwidth > 0 ? bandwidth : 0.0;  // NaN and negatives: 0
   switch (mode) {
     case Mode::USB: return {tuning, tuning + bw};
@@ -90,7 +95,7 @@ double SimulatedReceiver::LevelAtTuning() const {
   return best;
 }
 
-double SimulatedReceiver::ToMeterReading(double dbm) {
+double PanelReceiver::ToMeterReading(double dbm) {
   // The meter's scale runs 0 .. 80 with S1 at 10, S9 at 50 (two readings an
   // S unit below it) and +20 dB steps of 10 above it. S9 is -73 dBm and an S
   // unit 6 dB.

@@ -1,0 +1,111 @@
+// The panel on the real receiver: samples in memory through the engine's
+// processing thread, the panel's thread taking the lines. A carrier stands
+// where the panel draws its frequency, the S-meter climbs an S unit for 6 dB,
+// the tuning and the mode reach the receiver, and stopping stops the thread.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "IqReceiver.h"
+#include "Panel.h"
+#include "radio/LoopSource.h"
+#include "radio/TestSignals.h"
+#include "vcl/Host.h"
+
+namespace {
+
+using radio_test::LoopSource;
+constexpr double kRate = 192000, kCenter = 14200000;
+
+struct IqPanelFixture : ::testing::Test {
+  THeadlessHost host;
+  std::unique_ptr<TFrontPanel> panel;
+  IqReceiver* receiver = nullptr;
+  LoopSource* source = nullptr;
+
+  void Make(std::vector<radio::Sample> signal) {
+    auto loop = std::make_unique<LoopSource>(std::move(signal), kRate, kCenter);
+    source = loop.get();
+    radio::EngineOptions o;
+    o.soundDevice = false;
+    o.linesPerSecond = 50;
+    o.spectrum.points = TFrontPanel::kWaterfallWidth;
+    o.spectrum.fftSize = 2048;
+    auto iq = std::make_unique<IqReceiver>(std::make_unique<radio::Engine>(std::move(loop), o));
+    receiver = iq.get();
+    panel = std::make_unique<TFrontPanel>(nullptr, 50, std::move(iq));
+    host.Show(panel.get());
+    host.PaintPending();
+  }
+  void TearDown() override { panel.reset(); }
+
+  // Runs the receiver until it has published `lines` more lines, the panel
+  // taking them as its timer would.
+  void Play(int lines) {
+    panel->Start();
+    const uint64_t until = receiver->Engine().State().lines + static_cast<uint64_t>(lines);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (receiver->Engine().State().lines < until && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    panel->Stop();
+    panel->NextLine();
+  }
+};
+
+TEST_F(IqPanelFixture, BandTitleAndRulersComeFromTheRecording) {
+  Make(radio_test::Tone(kRate, 30000, 0.1, static_cast<size_t>(kRate / 10)));
+  EXPECT_DOUBLE_EQ(panel->Receiver().StartHz(), kCenter - kRate / 2);
+  EXPECT_DOUBLE_EQ(panel->Receiver().StopHz(), kCenter + kRate / 2);
+  EXPECT_FLOAT_EQ(panel->FrequencyRuler()->StartVal(), static_cast<float>((kCenter - kRate / 2) / 1000));
+  EXPECT_FLOAT_EQ(panel->FrequencyRuler()->StopVal(), static_cast<float>((kCenter + kRate / 2) / 1000));
+  EXPECT_EQ(panel->LevelLow(), IqReceiver::kLevelLow);
+  EXPECT_EQ(panel->LevelRuler()->StartVal(), IqReceiver::kLevelLow);
+  EXPECT_STREQ(panel->Receiver().LevelUnit(), "dBFS");
+}
+
+TEST_F(IqPanelFixture, CarrierStandsWhereThePanelDrawsItsFrequency) {
+  for (const double offset : {-60000.0, 0.0, 30000.0, 85000.0}) {
+    SCOPED_TRACE(offset);
+    Make(radio_test::Tone(kRate, offset, 0.1, static_cast<size_t>(kRate / 10)));
+    Play(3);
+    const std::vector<float>& line = panel->Receiver().Line();
+    const auto peak = std::max_element(line.begin(), line.end()) - line.begin();
+    EXPECT_NEAR(static_cast<double>(peak), panel->XOf(kCenter + offset), 1.0);
+    EXPECT_NEAR(line[static_cast<size_t>(peak)], -20.0, 1.0);  // 0.1 of full scale: -20 dBFS
+    panel.reset();
+  }
+}
+
+TEST_F(IqPanelFixture, SixDecibelsMoveTheSMeterOneSUnit) {
+  Make(radio_test::Tone(kRate, 10000, 1.0, static_cast<size_t>(kRate / 10)));
+  panel->Tune(kCenter + 10000);
+  double previous = 0;
+  for (const float amplitude : {0.0005f, 0.001f, 0.002f}) {  // -96, -90, -84 dBm
+    source->SetGain(amplitude);
+    Play(5);
+    const double reading = PanelReceiver::ToMeterReading(panel->Receiver().LevelAtTuning());
+    if (amplitude > 0.0005f) {
+      EXPECT_NEAR(reading - previous, 5.0, 0.25) << amplitude;  // 5 readings an S unit below S9
+    }
+    previous = reading;
+  }
+}
+
+TEST_F(IqPanelFixture, KeysAndTuningReachTheReceiver) {
+  Make(radio_test::Tone(kRate, 10000, 0.1, static_cast<size_t>(kRate / 10)));
+  panel->Keys()->OnMode(static_cast<int>(radio::Mode::USB));
+  EXPECT_EQ(panel->Receiver().GetMode(), radio::Mode::USB);
+  panel->Tune(kCenter + 12345);
+  EXPECT_DOUBLE_EQ(receiver->Engine().TuningHz(), panel->Receiver().Tuning());
+  // A file's band cannot move: a tuning beyond it stops at its edge.
+  panel->Tune(kCenter + kRate);
+  EXPECT_DOUBLE_EQ(panel->Receiver().Tuning(), kCenter + kRate / 2);
+  Play(2);
+  EXPECT_FALSE(receiver->Engine().Running());
+}
+
+}  // namespace

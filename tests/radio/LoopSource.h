@@ -1,0 +1,43 @@
+#pragma once
+// A source over samples in memory, played in a loop: the engine's tests feed
+// it signals without files. Its level can be changed between blocks.
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "IqSource.h"
+
+namespace radio_test {
+
+class LoopSource final : public radio::IqSource {
+public:
+  LoopSource(std::vector<radio::Sample> samples, double rate, double centerHz = 0)
+      : FSamples(std::move(samples)), FRate(rate), FCenter(centerHz) {}
+
+  double SampleRate() const override { return FRate; }
+  double CenterHz() const override { return FCenter; }
+  size_t Read(radio::Sample* out, size_t n) override {
+    if (FSamples.empty()) return 0;
+    const float gain = FGain.load();
+    for (size_t i = 0; i < n; ++i) {
+      out[i] = FSamples[FNext] * gain;
+      FNext = FNext + 1 == FSamples.size() ? 0 : FNext + 1;
+    }
+    return n;
+  }
+  std::string Describe() const override { return "samples in memory"; }
+  // Scales every sample read from now on.
+  void SetGain(float gain) { FGain = gain; }
+
+private:
+  std::vector<radio::Sample> FSamples;
+  double FRate, FCenter;
+  size_t FNext = 0;
+  std::atomic<float> FGain{1};
+};
+
+}  // namespace radio_test

@@ -1,0 +1,58 @@
+#include "IqReceiver.h"
+
+#include <algorithm>
+#include <cmath>
+
+IqReceiver::IqReceiver(std::unique_ptr<radio::Engine> engine)
+    : FEngine(std::move(engine)),
+      FLine(static_cast<size_t>(FEngine->Options().spectrum.points), static_cast<float>(kLevelLow)),
+      FTuning(FEngine->TuningHz()) {
+  FEngine->SetMode(FMode);
+  FEngine->SetBandwidthHz(FBandwidth);
+  FEngine->SetVolume(FVolume / 100);
+  FEngine->SetSquelchDbm(FSquelch);
+}
+
+IqReceiver::~IqReceiver() { FEngine->Stop(); }
+
+void IqReceiver::Step() {
+  if (FEngine->TakeLine(FLastLine, FLine, FState)) FLastLine = FState.lines;
+  if (FState.failed && FProblem.empty()) FProblem = "stopped: " + FEngine->Error();
+}
+
+void IqReceiver::SetTuning(double hz) {
+  if (!std::isfinite(hz)) return;
+  FTuning = hz;
+  FEngine->SetTuningHz(hz);
+}
+void IqReceiver::SetBandwidth(double hz) {
+  FBandwidth = hz;
+  FEngine->SetBandwidthHz(hz);
+}
+void IqReceiver::SetMode(Mode mode) {
+  FMode = mode;
+  FEngine->SetMode(mode);
+}
+void IqReceiver::SetRfGain(double db) {
+  FRfGain = db;
+  FEngine->SetRfGainDb(db);
+}
+void IqReceiver::SetVolume(double percent) {
+  FVolume = percent;
+  FEngine->SetVolume(percent / 100);
+}
+void IqReceiver::SetSquelch(double dbm) {
+  FSquelch = dbm;
+  FEngine->SetSquelchDbm(dbm);
+}
+
+double IqReceiver::AudioLevel() const {
+  const double level = (FState.audioDb - kAudioLowDb) / (kAudioHighDb - kAudioLowDb) * 100;
+  return std::clamp(std::isnan(level) ? 0.0 : level, 0.0, 100.0);
+}
+
+void IqReceiver::SetRunning(bool running) { running ? FEngine->Start() : FEngine->Stop(); }
+
+bool IqReceiver::CanMoveBand() const { return FEngine->Live(); }
+
+void IqReceiver::MoveBand(double hz) { FEngine->SetCenterHz(hz); }

@@ -1,0 +1,264 @@
+#include "Engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+
+namespace radio {
+namespace {
+double Finite(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
+
+double CheckedRate(const IqSource* source) {
+  if (!source) throw std::invalid_argument("no source");
+  const double rate = source->SampleRate();
+  if (!std::isfinite(rate) || rate <= 0) throw std::invalid_argument("the sample rate must be > 0");
+  return rate;
+}
+
+size_t BlockSamples(double rate, double seconds) {
+  return std::max<size_t>(16, static_cast<size_t>(rate * std::clamp(Finite(seconds, 0.005), 0.0001, 0.05)));
+}
+}  // namespace
+
+Engine::Engine(std::unique_ptr<IqSource> source, const EngineOptions& options)
+    : FSource(std::move(source)),
+      FOptions(options),
+      FRate(CheckedRate(FSource.get())),
+      FCenter(FSource->CenterHz()),
+      FBlock(BlockSamples(FRate, options.blockSeconds)),
+      FSamplesPerLine(1),
+      FSpectrum(options.spectrum),
+      FChannel(FRate, FBlock) {
+  if (!std::isfinite(options.linesPerSecond) || options.linesPerSecond < 0.1 || options.linesPerSecond > 1000)
+    throw std::invalid_argument("lines a second must be 0.1 .. 1000");
+  FOptions.calibrateDb = Finite(options.calibrateDb, 0);
+  FSamplesPerLine = std::max<uint64_t>(1, static_cast<uint64_t>(std::llround(FRate / options.linesPerSecond)));
+  FUntilLine = FSamplesPerLine;
+  FInput.resize(FBlock);
+  FAudioBlock.resize(FChannel.MaxAudio());
+  const size_t points = static_cast<size_t>(options.spectrum.points);
+  FLineWork.assign(points, -200.0f);
+  FPublishedLine.assign(points, -200.0f);
+  FWantedTuning = FCenter.load();
+  FAppliedCenter = FCenter.load();
+  if (!options.audioOutPath.empty())
+    FAudioFile = std::make_unique<WavWriter>(options.audioOutPath, static_cast<int>(ChannelReceiver::kAudioRate), 1);
+  if (options.soundDevice) {
+    FAudio = AudioDevice::Open(static_cast<int>(ChannelReceiver::kAudioRate), 0.5, &FAudioNote);
+    if (FAudio) FAudioNote = "sound: " + FAudio->Name();
+  }
+}
+
+Engine::~Engine() {
+  Stop();
+  CloseAudioFile();
+}
+
+void Engine::Start() {
+  if (Running()) return;
+  FStop = false;
+  FThread = std::thread(&Engine::Run, this);
+}
+
+void Engine::Stop() {
+  if (!Running()) return;
+  FStop = true;
+  FThread.join();
+}
+
+void Engine::CloseAudioFile() {
+  if (FAudioFile) FAudioFile->Close();
+}
+
+void Engine::SetTuningHz(double hz) {
+  if (!std::isfinite(hz)) return;
+  std::lock_guard<std::mutex> hold(FLock);
+  FWantedTuning = hz;
+  FSettingsChanged = true;
+}
+void Engine::SetMode(Mode mode) {
+  std::lock_guard<std::mutex> hold(FLock);
+  FWanted.mode = mode;
+  FSettingsChanged = true;
+}
+void Engine::SetBandwidthHz(double hz) {
+  std::lock_guard<std::mutex> hold(FLock);
+  FWanted.bandwidthHz = hz;
+  FSettingsChanged = true;
+}
+void Engine::SetSquelchDbm(double dbm) {
+  std::lock_guard<std::mutex> hold(FLock);
+  FWanted.squelchDbfs = Finite(dbm, -200) - FOptions.calibrateDb;
+  FSettingsChanged = true;
+}
+void Engine::SetVolume(double zeroToOne) {
+  std::lock_guard<std::mutex> hold(FLock);
+  FWanted.volume = static_cast<float>(std::clamp(Finite(zeroToOne, 0.5), 0.0, 1.0));
+  FSettingsChanged = true;
+}
+void Engine::SetAgc(bool on) {
+  std::lock_guard<std::mutex> hold(FLock);
+  FWanted.agc = on;
+  FSettingsChanged = true;
+}
+void Engine::SetRfGainDb(double db) {
+  std::lock_guard<std::mutex> hold(FLock);
+  FWantedGainDb = std::clamp(Finite(db, 0), -60.0, 60.0);
+  FSettingsChanged = true;
+}
+bool Engine::SetCenterHz(double hz) {
+  if (!FSource->Live() || !std::isfinite(hz) || hz < 0) return false;
+  FCenter = hz;
+  std::lock_guard<std::mutex> hold(FLock);
+  FSettingsChanged = true;
+  return true;
+}
+
+double Engine::TuningHz() const {
+  std::lock_guard<std::mutex> hold(FLock);
+  return FWantedTuning;
+}
+
+std::string Engine::Error() const {
+  std::lock_guard<std::mutex> hold(FLock);
+  return FError;
+}
+
+bool Engine::TakeLine(uint64_t afterLine, std::vector<float>& line, EngineState& state) const {
+  std::lock_guard<std::mutex> hold(FLock);
+  if (FPublished.lines <= afterLine && !FPublished.failed) return false;
+  line.assign(FPublishedLine.begin(), FPublishedLine.end());  // no allocation once sized
+  state = FPublished;
+  return true;
+}
+
+EngineState Engine::State() const {
+  std::lock_guard<std::mutex> hold(FLock);
+  return FPublished;
+}
+
+void Engine::ApplySettings() {
+  ChannelSettings settings;
+  double tuning, gainDb;
+  {
+    std::lock_guard<std::mutex> hold(FLock);
+    if (!FSettingsChanged) return;
+    FSettingsChanged = false;
+    settings = FWanted;
+    tuning = FWantedTuning;
+    gainDb = FWantedGainDb;
+  }
+  const double center = FCenter.load();
+  if (center != FAppliedCenter && FSource->SetCenterHz(center)) {
+    FAppliedCenter = center;
+    FSpectrum.Reset();
+  }
+  settings.offsetHz = std::clamp(tuning - FAppliedCenter, -FRate / 2, FRate / 2);
+  FChannel.Configure(settings);
+  if (FSource->Live()) {
+    FSource->SetGainDb(gainDb);
+    FInputGain = 1;
+  } else {
+    FInputGain = static_cast<float>(std::pow(10.0, gainDb / 20));
+  }
+}
+
+void Engine::Block(size_t n) {
+  Sample* x = FInput.data();
+  // The RF gain (a file's), and whether the front end clipped: a component
+  // at full scale.
+  constexpr float kFull = 0.99f;
+  if (FInputGain != 1) {
+    for (size_t i = 0; i < n; ++i) {
+      const float re = std::clamp(x[i].real() * FInputGain, -1.0f, 1.0f);
+      const float im = std::clamp(x[i].imag() * FInputGain, -1.0f, 1.0f);
+      x[i] = {re, im};
+    }
+  }
+  float peak = 0;
+  for (size_t i = 0; i < n; ++i) peak = std::max({peak, std::abs(x[i].real()), std::abs(x[i].imag())});
+  FClipped = FClipped || peak >= kFull;
+
+  FSpectrum.Push(x, n);
+  const size_t audio = FChannel.Process(x, n, FAudioBlock.data());
+  double power = 0;
+  for (size_t i = 0; i < audio; ++i) power += static_cast<double>(FAudioBlock[i]) * FAudioBlock[i];
+  FAudioPower += power;
+  FAudioCount += audio;
+  if (FAudio) FAudio->Play(FAudioBlock.data(), audio);
+  if (FAudioFile) FAudioFile->Write(FAudioBlock.data(), audio);
+
+  FSamplesDone += n;
+  if (FSamplesDone >= FUntilLine) {
+    Publish();
+    // One line a block at most: a line rate above the block rate gives lines
+    // of a block each.
+    while (FUntilLine <= FSamplesDone) FUntilLine += FSamplesPerLine;
+  }
+}
+
+void Engine::Publish() {
+  const bool haveLine = FSpectrum.TakeLine(FLineWork.data());
+  const double meanSquare = FAudioCount ? FAudioPower / static_cast<double>(FAudioCount) : 0;
+  std::lock_guard<std::mutex> hold(FLock);
+  if (haveLine) std::copy(FLineWork.begin(), FLineWork.end(), FPublishedLine.begin());
+  EngineState& s = FPublished;
+  s.lines = ++FLines;
+  s.samples = FSamplesDone;
+  s.channelDbfs = FChannel.PowerDbfs();
+  s.channelDbm = s.channelDbfs + FOptions.calibrateDb;
+  s.squelchOpen = FChannel.SquelchOpen();
+  // A full-scale sine has a mean square of 1/2.
+  s.audioDb = meanSquare > 0 ? 10 * std::log10(meanSquare * 2) : -200;
+  s.clipping = FClipped;
+  s.phaseDegrees = FChannel.PhaseDegrees();
+  s.audioFill = FAudio ? FAudio->Fill() : 0;
+  FClipped = false;
+  FAudioPower = 0;
+  FAudioCount = 0;
+}
+
+void Engine::Process(uint64_t samples) {
+  while (samples > 0) {
+    ApplySettings();
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(samples, FBlock));
+    const size_t got = FSource->Read(FInput.data(), want);
+    if (got == 0) break;
+    Block(got);
+    samples -= got;
+  }
+}
+
+void Engine::Run() {
+  using Clock = std::chrono::steady_clock;
+  auto start = Clock::now();
+  uint64_t startSamples = FSamplesDone;
+  while (!FStop.load(std::memory_order_relaxed)) {
+    ApplySettings();
+    const size_t got = FSource->Read(FInput.data(), FBlock);
+    if (got == 0) {
+      std::lock_guard<std::mutex> hold(FLock);
+      FError = FSource->Error().empty() ? "the source stopped" : FSource->Error();
+      FPublished.failed = true;
+      return;
+    }
+    Block(got);
+    if (FOptions.realTime && !FSource->Live()) {
+      // A file plays at its rate: each block waits for its time. A thread
+      // that fell far behind (the machine was busy) starts the clock again
+      // rather than rushing to catch up.
+      const auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                   static_cast<double>(FSamplesDone - startSamples) / FRate));
+      const auto now = Clock::now();
+      if (now - due > std::chrono::milliseconds(500)) {
+        start = now;
+        startSamples = FSamplesDone;
+      } else if (due > now) {
+        std::this_thread::sleep_until(due);
+      }
+    }
+  }
+}
+
+}  // namespace radio

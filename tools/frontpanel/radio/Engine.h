@@ -1,0 +1,143 @@
+#pragma once
+// The receiver: a source, the band's spectrum and the tuned channel, run on
+// a processing thread of its own. The thread reads blocks of samples (a file
+// at its real rate, a device at its own), applies the RF gain, feeds the
+// spectrum and the channel, and hands the audio to the sound device and the
+// audio file; every `1 / linesPerSecond` of signal it publishes a spectrum
+// line and the channel's state. The user-interface thread only sets what the
+// controls say and takes what is published: the two meet in a few fields
+// under one short lock, and nothing is allocated per block.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AudioDevice.h"
+#include "Channel.h"
+#include "IqFile.h"
+#include "IqSource.h"
+#include "Spectrum.h"
+
+namespace radio {
+
+struct EngineOptions {
+  SpectrumOptions spectrum;
+  double linesPerSecond = 25;  // spectrum lines a second of signal (0.1 .. 1000)
+  // dBm = dBFS + calibrateDb. The default suits an 8-bit dongle at a middle
+  // gain roughly (its noise floor then reads a few S units); a receiver
+  // measured against a signal generator gives its own figure.
+  double calibrateDb = -30;
+  bool realTime = true;         // a file plays at its rate; false: as fast as it goes
+  std::string audioOutPath;     // a WAV of the audio, when not empty
+  bool soundDevice = true;      // play to the sound device when there is one
+  double blockSeconds = 0.005;  // samples read at a time (clamped to 0.1 ms .. 50 ms)
+};
+
+// What the panel shows after a line.
+struct EngineState {
+  uint64_t lines = 0;    // lines published so far
+  uint64_t samples = 0;  // input samples processed
+  double channelDbfs = -200, channelDbm = -200;
+  bool squelchOpen = false;
+  double audioDb = -200;    // the audio's level: RMS re a full-scale sine, dB
+  bool clipping = false;    // an input sample reached full scale (after the RF gain)
+  double phaseDegrees = 0;  // the channel's phase
+  double audioFill = 0;     // the sound device's buffer, 0 .. 1 (0 without one)
+  bool failed = false;      // the source stopped (a device was lost): see Error()
+};
+
+class Engine {
+public:
+  // Throws std::invalid_argument for bad options and SourceError when the
+  // audio file cannot be made. The thread starts with Start().
+  Engine(std::unique_ptr<IqSource> source, const EngineOptions& options);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  void Start();
+  void Stop();  // waits for the thread; the audio file stays open
+  bool Running() const { return FThread.joinable(); }
+
+  // --- set by the user-interface thread, taken at the next block
+  void SetTuningHz(double hz);  // absolute; kept within the band
+  void SetMode(Mode mode);
+  void SetBandwidthHz(double hz);
+  void SetSquelchDbm(double dbm);
+  void SetVolume(double zeroToOne);
+  void SetRfGainDb(double db);  // a device's gain; a file's samples are scaled
+  void SetAgc(bool on);         // on at the start
+  // A device is retuned; a file's band stays where it is (false).
+  bool SetCenterHz(double hz);
+
+  double SampleRate() const { return FRate; }
+  bool Live() const { return FSource->Live(); }
+  double CenterHz() const { return FCenter.load(); }
+  double TuningHz() const;
+  const EngineOptions& Options() const { return FOptions; }
+  std::string Describe() const { return FSource->Describe(); }
+  bool SoundDevice() const { return FAudio != nullptr; }
+  const std::string& SoundNote() const { return FAudioNote; }
+  std::string Error() const;
+
+  // The newest line (dBFS per point) and state, when a line has come since
+  // `afterLine`: copies into line (resized once to the points) and returns
+  // true; false when there is nothing new.
+  bool TakeLine(uint64_t afterLine, std::vector<float>& line, EngineState& state) const;
+  EngineState State() const;
+
+  // Processes `samples` input samples on the calling thread, as fast as it
+  // goes (tests and benchmarks; not while Running).
+  void Process(uint64_t samples);
+  // Closes the audio file (also done by the destructor).
+  void CloseAudioFile();
+
+private:
+  void Run();
+  void Block(size_t n);
+  void ApplySettings();
+  void Publish();
+
+  std::unique_ptr<IqSource> FSource;
+  EngineOptions FOptions;
+  double FRate;
+  std::atomic<double> FCenter;
+  size_t FBlock;
+  uint64_t FSamplesPerLine;
+
+  // Processing-thread side.
+  SpectrumAnalyzer FSpectrum;
+  ChannelReceiver FChannel;
+  std::unique_ptr<AudioDevice> FAudio;
+  std::string FAudioNote;
+  std::unique_ptr<WavWriter> FAudioFile;
+  std::vector<Sample> FInput;
+  std::vector<float> FAudioBlock;
+  std::vector<float> FLineWork;
+  uint64_t FSamplesDone = 0, FUntilLine;
+  uint64_t FLines = 0;
+  bool FClipped = false;
+  double FAudioPower = 0;  // sum of squares over the line
+  uint64_t FAudioCount = 0;
+  float FInputGain = 1;
+  double FAppliedCenter;
+
+  // Shared with the user-interface thread (under FLock).
+  mutable std::mutex FLock;
+  ChannelSettings FWanted;
+  double FWantedTuning;
+  double FWantedGainDb = 0;
+  bool FSettingsChanged = true;
+  std::vector<float> FPublishedLine;
+  EngineState FPublished;
+  std::string FError;
+
+  std::thread FThread;
+  std::atomic<bool> FStop{false};
+};
+
+}  // namespace radio

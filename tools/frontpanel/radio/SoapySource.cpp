@@ -1,0 +1,126 @@
+#include "SoapySource.h"
+
+#include <SoapySDR/Device.hpp>
+#include <SoapySDR/Formats.hpp>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+
+namespace radio {
+namespace {
+
+class SoapySource final : public IqSource {
+public:
+  explicit SoapySource(const SoapyOptions& options) : FArgs(options.args) {
+    try {
+      FDevice = SoapySDR::Device::make(options.args);
+    } catch (const std::exception& e) {
+      throw SourceError("no SoapySDR device for \"" + options.args + "\": " + e.what());
+    }
+    if (!FDevice) throw SourceError("no SoapySDR device for \"" + options.args + "\"");
+    try {
+      FDevice->setSampleRate(SOAPY_SDR_RX, 0, options.rate);
+      FDevice->setFrequency(SOAPY_SDR_RX, 0, options.centerHz);
+      FDevice->setGain(SOAPY_SDR_RX, 0, options.gainDb);
+      FRate = FDevice->getSampleRate(SOAPY_SDR_RX, 0);
+      FCenter = FDevice->getFrequency(SOAPY_SDR_RX, 0);
+      FStream = FDevice->setupStream(SOAPY_SDR_RX, SOAPY_SDR_CF32);
+      if (FDevice->activateStream(FStream) != 0) throw SourceError("the device does not start its stream");
+    } catch (const SourceError&) {
+      Close();
+      throw;
+    } catch (const std::exception& e) {
+      Close();
+      throw SourceError("SoapySDR device \"" + options.args + "\": " + e.what());
+    }
+    if (!(FRate > 0)) {
+      Close();
+      throw SourceError("SoapySDR device \"" + options.args + "\" reports no sample rate");
+    }
+  }
+  ~SoapySource() override { Close(); }
+
+  double SampleRate() const override { return FRate; }
+  double CenterHz() const override { return FCenter; }
+  bool Live() const override { return true; }
+  std::string Error() const override { return FError; }
+
+  size_t Read(Sample* out, size_t n) override {
+    size_t done = 0;
+    int failures = 0;
+    while (done < n) {
+      void* buffers[] = {out + done};
+      int flags = 0;
+      long long timeNs = 0;
+      const int got = FDevice->readStream(FStream, buffers, n - done, flags, timeNs, 1000000);
+      if (got > 0) {
+        done += static_cast<size_t>(got);
+        failures = 0;
+      } else if (got == SOAPY_SDR_OVERFLOW || got == SOAPY_SDR_TIMEOUT) {
+        // Samples lost while we were busy, or none yet: go on; a device that
+        // stays silent for seconds has gone.
+        if (++failures > 5) return Fail("the device sends no samples");
+      } else {
+        return Fail(std::string("the device stopped: error ") + std::to_string(got));
+      }
+    }
+    return done;
+  }
+
+  bool SetCenterHz(double hz) override {
+    if (!std::isfinite(hz) || hz < 0) return false;
+    try {
+      FDevice->setFrequency(SOAPY_SDR_RX, 0, hz);
+      FCenter = FDevice->getFrequency(SOAPY_SDR_RX, 0);
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  bool SetGainDb(double db) override {
+    if (!std::isfinite(db)) return false;
+    try {
+      FDevice->setGain(SOAPY_SDR_RX, 0, db);
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  std::string Describe() const override {
+    char text[160];
+    std::snprintf(text, sizeof text, "%s: %.3f MS/s, centre %.3f MHz", FArgs.c_str(), FRate / 1e6, FCenter / 1e6);
+    return text;
+  }
+
+private:
+  size_t Fail(const std::string& why) {
+    FError = why;
+    return 0;
+  }
+  void Close() {
+    if (!FDevice) return;
+    if (FStream) {
+      FDevice->deactivateStream(FStream);
+      FDevice->closeStream(FStream);
+      FStream = nullptr;
+    }
+    SoapySDR::Device::unmake(FDevice);
+    FDevice = nullptr;
+  }
+
+  std::string FArgs;
+  SoapySDR::Device* FDevice = nullptr;
+  SoapySDR::Stream* FStream = nullptr;
+  double FRate = 0, FCenter = 0;
+  std::string FError;
+};
+
+}  // namespace
+
+bool SoapyAvailable() { return true; }
+
+std::unique_ptr<IqSource> OpenSoapySource(const SoapyOptions& options) {
+  return std::make_unique<SoapySource>(options);
+}
+
+}  // namespace radio
