@@ -104,7 +104,7 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond, std::unique_ptr<
 
   FPeakLabel = new TLabel(this);
   FPeakLabel->SetParent(this);
-  FPeakLabel->SetBounds(716, 216, 225, 16);
+  FPeakLabel->SetBounds(716, 216, 440, 16);
   FPeakLabel->Font()->SetColor(static_cast<TColor>(RGB(255, 200, 90)));
   FPeakLabel->Font()->SetStyle({fsBold});
   FPeakLabel->SetTransparent(true);
@@ -233,7 +233,12 @@ void TFrontPanel::NextLine() {
   FWaterfall->Fill(FPicture.get());
   FBallistics.Update(PanelReceiver::ToMeterReading(FReceiver->LevelAtTuning()), FLineSeconds);
   FMeter->SetFPosition(static_cast<float>(FBallistics.Value()));
-  const std::string peak = "peak " + MeterText(FBallistics.Peak());
+  // The level readout: the S units and dBm in the passband now, and the
+  // meter's held peak.
+  const double dbm = FReceiver->LevelAtTuning();
+  const std::string peak = MeterText(PanelReceiver::ToMeterReading(dbm)) +
+                           (std::isfinite(dbm) ? Format("  %.0f dBm", std::clamp(dbm, -999.0, 999.0)) : "") +
+                           "    peak " + MeterText(FBallistics.Peak());
   if (peak != FPeakLabel->Caption()) FPeakLabel->SetCaption(peak);
   ShowState();
   if (!FReceiver->Problem().empty()) ShowTuning();
