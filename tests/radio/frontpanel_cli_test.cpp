@@ -37,9 +37,10 @@ struct Result {
   std::string out, err;
 };
 
-// Runs frontpanel with the arguments (each quoted), at most 60 s.
-Result RunFrontpanel(const std::vector<std::string>& args) {
-  std::string command = "timeout 60 '" + std::string(ZD_FRONTPANEL) + "'";
+// Runs frontpanel with the arguments (each quoted), at most 60 s, with
+// `environment` ("NAME=value ...") before it.
+Result RunFrontpanel(const std::vector<std::string>& args, const std::string& environment = "") {
+  std::string command = environment + " timeout 60 '" + std::string(ZD_FRONTPANEL) + "'";
   for (const std::string& a : args) command += " '" + a + "'";
   const std::string out = OutPath("run.out"), err = OutPath("run.err");
   command += " >'" + out + "' 2>'" + err + "'";
@@ -88,6 +89,16 @@ TEST(FrontpanelCliTest, PlaysRecordingsHeadlessAndWritesTheAudio) {
     ASSERT_GT(heard.samples.size(), 12000u);
     EXPECT_NEAR(DominantFrequency(heard.samples, 48000, 6000), 1000, 8);
   }
+}
+
+// The sound device: SDL's dummy driver takes the audio at its real rate, as
+// a sound card would, so the device's thread and its ring run for real.
+TEST(FrontpanelCliTest, PlaysToTheSoundDevice) {
+  const std::string path = WriteRecording("sound.wav", radio::IqFormat::Wav, 16, true);
+  const Result r = RunFrontpanel({"--headless", "--iq", path, "--tune", "7112000", "--frames", "20", "--lines", "25"},
+                                 "SDL_AUDIODRIVER=dummy");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("frontpanel: sound: dummy"), std::string::npos) << r.out;
 }
 
 TEST(FrontpanelCliTest, RefusesBadInputWithAMessageAndStatus) {
