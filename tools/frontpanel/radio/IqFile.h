@@ -35,7 +35,7 @@ struct IqFileOptions {
   std::string path;
   std::optional<IqFormat> format;  // else from the extension
   double rate = 0;                 // raw files: required (> 0); ignored for WAV
-  std::optional<double> centerHz;  // given: used in place of the file's own
+  std::optional<double> centerHz;  // given: wins over the auxi chunk and the name
 };
 
 // Opens a recording; throws SourceError with a message for the user when the
