@@ -447,28 +447,27 @@ std::vector<uint8_t> WavHeader(Encoding e, int channels, uint32_t rate, uint64_t
   const bool isFloat = e == Encoding::F32;
   const uint32_t fmtSize = isFloat ? 18 : 16;
   const uint32_t auxiSize = 36;
-  std::vector<uint8_t> h;
-  auto put = [&h](const void* p, size_t n) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    h.insert(h.end(), b, b + n);
+  uint8_t h[96] = {};  // at most 12 + 26 + 44 + 8 bytes
+  size_t n = 0;
+  auto put = [&](const char* id) {
+    std::memcpy(h + n, id, 4);
+    n += 4;
   };
   auto put32 = [&](uint32_t v) {
-    uint8_t b[4];
-    PutLe32(b, v);
-    put(b, 4);
+    PutLe32(h + n, v);
+    n += 4;
   };
   auto put16 = [&](uint32_t v) {
-    uint8_t b[2];
-    PutLe16(b, v);
-    put(b, 2);
+    PutLe16(h + n, v);
+    n += 2;
   };
   const int bits = 8 * BytesOf(e);
   const uint32_t blockAlign = static_cast<uint32_t>(channels * BytesOf(e));
   const uint64_t riff = 4 + (8 + fmtSize) + (auxiHz ? 8 + auxiSize : 0) + 8 + dataBytes;
-  put("RIFF", 4);
+  put("RIFF");
   put32(riff > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(riff));
-  put("WAVE", 4);
-  put("fmt ", 4);
+  put("WAVE");
+  put("fmt ");
   put32(fmtSize);
   put16(isFloat ? kTagFloat : kTagPcm);
   put16(static_cast<uint32_t>(channels));
@@ -478,14 +477,14 @@ std::vector<uint8_t> WavHeader(Encoding e, int channels, uint32_t rate, uint64_t
   put16(static_cast<uint32_t>(bits));
   if (isFloat) put16(0);
   if (auxiHz) {
-    put("auxi", 4);
+    put("auxi");
     put32(auxiSize);
-    h.insert(h.end(), 32, 0);  // start and stop time: not known here
+    n += 32;  // start and stop time: not known here (zeros)
     put32(auxiHz);
   }
-  put("data", 4);
+  put("data");
   put32(dataBytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(dataBytes));
-  return h;
+  return std::vector<uint8_t>(h, h + n);
 }
 
 }  // namespace
