@@ -387,6 +387,30 @@ TEST(IqRead, UnfinishedDataSizeRunsToTheEnd) {
   EXPECT_EQ(radio::ReadWav(path).samples.size(), 10u);
 }
 
+// A file cut short while it plays: the reader loops over what is left; a
+// file emptied under it makes Read stop short, and Error() says why.
+TEST(IqRead, FileShrinkingUnderTheReader) {
+  const std::string path = OutPath("shrinks.cs16");
+  Bytes b;
+  for (uint32_t k = 0; k < 8; ++k) Put16(b, k * 256);
+  WriteBytes(path, b);
+  IqFileOptions o;
+  o.path = path;
+  o.rate = 8000;
+  auto source = OpenIqFile(o);
+  fs::resize_file(path, 8);  // two samples are left of four
+  std::vector<Sample> out = ReadSamples(*source, 5);
+  EXPECT_EQ(out[2], out[0]);
+  EXPECT_EQ(out[3], out[1]);
+  EXPECT_EQ(out[1], Sample(512.0f / 32768, 768.0f / 32768));
+  EXPECT_TRUE(source->Error().empty());
+  fs::resize_file(path, 0);
+  std::vector<Sample> more(10);
+  EXPECT_LT(source->Read(more.data(), more.size()), more.size());
+  EXPECT_NE(source->Error().find(path), std::string::npos) << source->Error();
+  EXPECT_EQ(source->Read(more.data(), more.size()), 0u);
+}
+
 struct BadInput {
   const char* name;            // the file's name in ZD_TEST_OUT
   std::optional<Bytes> bytes;  // nullopt: no file (or a folder, see below)
