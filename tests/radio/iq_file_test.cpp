@@ -478,6 +478,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"pastend.wav", MakeWav({{"LIST", Bytes(10, 0), 1000u}, Fmt(1, 2, 8000, 16), Data16(4)}), 0,
                  "truncated: the 'LIST' chunk declares 1000 bytes"},
         BadInput{"emptydata.wav", MakeWav({Fmt(1, 2, 8000, 16), Data16(0)}), 0, "no samples"},
+        BadInput{"zerodata.wav", [] {
+                   Chunk data = Data16(4);
+                   data.declared = 0;  // a recorder that never came back to its header
+                   return MakeWav({Fmt(1, 2, 8000, 16), data});
+                 }(), 0, "no samples: the data chunk declares 0 bytes (16 bytes follow it)"},
+        BadInput{"rf64.wav", MakeWav({Fmt(1, 2, 8000, 16), Data16(4)}, "RF64"), 0, "RF64"},
         BadInput{"halfframe.wav", MakeWav({Fmt(1, 2, 8000, 16), {"data", Bytes(6, 0)}}), 0, "whole number"},
         BadInput{"rifx.wav", MakeWav({Fmt(1, 2, 8000, 16), Data16(4)}, "RIFX"), 0, "not a WAV"},
         BadInput{"text.wav", Bytes{'h', 'e', 'l', 'l', 'o'}, 0, "not a WAV"}),

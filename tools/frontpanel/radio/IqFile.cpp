@@ -109,6 +109,9 @@ FilePtr OpenForReading(const std::string& path, uint64_t& size) {
   if (S_ISDIR(st.st_mode)) Fail(path, std::strerror(EISDIR));
   FilePtr file(std::fopen(path.c_str(), "rb"));
   if (!file) Fail(path, std::strerror(errno));
+  // The readers take whole chunks into buffers of their own: stdio's would
+  // only copy them twice. (Before any other operation on the stream.)
+  std::setvbuf(file.get(), nullptr, _IONBF, 0);
   if (::fstat(fileno(file.get()), &st) != 0) Fail(path, std::strerror(errno));
   if (!S_ISREG(st.st_mode)) Fail(path, "not a regular file");
   size = static_cast<uint64_t>(st.st_size);
@@ -203,7 +206,8 @@ struct WavInfo {
   int channels = 0;
   uint32_t rate = 0;
   uint64_t dataOffset = 0;
-  uint64_t dataBytes = 0;  // whole frames only
+  uint64_t dataBytes = 0;    // whole frames only
+  uint64_t dataPresent = 0;  // the bytes from the data chunk's start to the file's end
   double auxiCenterHz = 0;
 };
 
@@ -256,6 +260,8 @@ void ParseFmt(const std::string& path, const uint8_t* f, uint32_t size, int maxC
 // a partial frame at that end is dropped.
 WavInfo ParseWav(const std::string& path, std::FILE* file, uint64_t fileSize, int maxChannels) {
   uint8_t head[12];
+  if (fileSize >= 12 && ReadAt(file, 0, head, 12) && std::memcmp(head, "RF64", 4) == 0)
+    Fail(path, "an RF64 file (a WAV beyond 4 GiB) is not read");
   if (fileSize < 12 || !ReadAt(file, 0, head, 12) || std::memcmp(head, "RIFF", 4) != 0 ||
       std::memcmp(head + 8, "WAVE", 4) != 0)
     Fail(path, "not a WAV file (no RIFF/WAVE header)");
@@ -284,6 +290,7 @@ WavInfo ParseWav(const std::string& path, std::FILE* file, uint64_t fileSize, in
       }
       info.dataOffset = body;
       info.dataBytes = bytes;
+      info.dataPresent = present;
       haveData = true;
       if (size == 0xFFFFFFFFu) break;
       offset = next;
@@ -331,8 +338,6 @@ public:
         FRate(rate),
         FCenterHz(centerHz),
         FBuffer(static_cast<size_t>(std::min<uint64_t>(kChunkFrames * FFrameBytes, dataBytes))) {
-    // Our own buffer takes whole chunks: stdio's would only copy them twice.
-    std::setvbuf(FFile.get(), nullptr, _IONBF, 0);
     (void)TheU8Table();
     FPos = FDataBytes;  // the first Read seeks to the data
   }
@@ -519,7 +524,10 @@ std::unique_ptr<IqSource> OpenIqFile(const IqFileOptions& options) {
 
   if (*format == IqFormat::Wav) {
     const WavInfo info = ParseWav(path, file.get(), size, 2);
-    if (info.dataBytes == 0) Fail(path, "no samples: the data chunk is empty");
+    if (info.dataBytes == 0)
+      Fail(path, info.dataPresent ? Printf("no samples: the data chunk declares 0 bytes (%llu bytes follow it)",
+                                           static_cast<unsigned long long>(info.dataPresent))
+                                  : std::string("no samples: the data chunk is empty"));
     double center = options.centerHz ? *options.centerHz : info.auxiCenterHz;
     if (!options.centerHz && center == 0) center = CenterFromName(path);
     return std::make_unique<FileSource>(std::move(file), path, std::string("wav ") + EncodingName(info.encoding),
