@@ -20,6 +20,7 @@
 
 namespace {
 
+// One file a process, removed after each input.
 const std::string& InputPath() {
   static const std::string path =
       (std::filesystem::temp_directory_path() / ("zd_fuzz_iq_" + std::to_string(::getpid()) + ".bin")).string();
@@ -63,5 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!std::isfinite(v)) std::abort();
   } catch (const radio::SourceError&) {
   }
+  std::remove(path.c_str());
   return 0;
 }
