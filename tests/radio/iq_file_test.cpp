@@ -454,8 +454,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadInput{"missing.wav", std::nullopt, 0, "No such file or directory"},
         BadInput{"folder.wav", std::nullopt, 0, "Is a directory"}, BadInput{"empty.cu8", Bytes{}, 1e6, "no samples"},
-        BadInput{"empty.wav", Bytes{}, 0, "not a WAV"}, BadInput{"unknown.raw", Raw(8), 1e6, "unknown format"},
-        BadInput{"noext", Raw(8), 1e6, "give --format cu8|cs16|cf32|wav"},
+        BadInput{"empty.wav", Bytes{}, 0, "not a WAV"}, BadInput{"unknown.raw", Raw(8), 1e6, "unknown format (extension '.raw')"},
+        BadInput{"noext", Raw(8), 1e6, "(no extension); give --format cu8|cs16|cf32|wav"},
         BadInput{"norate.cu8", Raw(8), 0, "needs --rate"}, BadInput{"negative.cs16", Raw(8), -48000, "needs --rate"},
         BadInput{"nan.cf32", Raw(8), std::nan(""), "needs --rate"},
         BadInput{"inf.cf32", Raw(8), std::numeric_limits<double>::infinity(), "needs --rate"},

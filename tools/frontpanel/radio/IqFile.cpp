@@ -519,7 +519,12 @@ std::unique_ptr<IqSource> OpenIqFile(const IqFileOptions& options) {
   uint64_t size = 0;
   FilePtr file = OpenForReading(path, size);
   const std::optional<IqFormat> format = options.format ? options.format : FormatFromExtension(path);
-  if (!format) Fail(path, "unknown format (not .cu8, .cs16, .cf32 or .wav); give --format cu8|cs16|cf32|wav");
+  if (!format) {
+    const std::string name = FileName(path);
+    const size_t dot = name.find_last_of('.');
+    const std::string ext = dot == std::string::npos ? "no extension" : "extension '" + name.substr(dot) + "'";
+    Fail(path, "unknown format (" + ext + "); give --format cu8|cs16|cf32|wav");
+  }
   if (options.centerHz && !std::isfinite(*options.centerHz)) Fail(path, "the centre frequency given is not a number");
 
   if (*format == IqFormat::Wav) {
@@ -562,6 +567,7 @@ void WriteIqFile(const std::string& path, const IqWriteOptions& options, const S
       case 32: encoding = Encoding::F32; break;
       default: Fail(path, Printf("a WAV has 8, 16, 24 or 32-bit samples, not %d", options.wavBits));
     }
+    // A WAV holds whole samples a second: the rate is rounded.
     if (!(options.rate >= 0.5 && options.rate < 4294967295.0))
       Fail(path, Printf("the rate %g cannot be written to a WAV", options.rate));
     rate = static_cast<uint32_t>(std::lround(options.rate));
