@@ -8,8 +8,9 @@
 // and cf32 (32-bit float little-endian). A WAV states its own rate; its
 // centre frequency comes from an `auxi` chunk where a recorder wrote one,
 // else from the file's name ("..._7100000Hz_..." or "..._7100kHz_..."). A
-// raw file needs the rate; the format comes from `format` or else the
-// extension (.cu8 .cs16 .cf32 .wav; also .raw/.bin are not guessed).
+// raw file needs the rate, and its centre frequency comes from its name
+// alone; the format comes from `format` or else the extension (.cu8 .cs16
+// .cf32 .wav; also .raw/.bin are not guessed).
 //
 // The reader streams through the file with one buffer made at opening and
 // loops at the end, so that playing never allocates.
@@ -35,7 +36,7 @@ struct IqFileOptions {
   std::string path;
   std::optional<IqFormat> format;  // else from the extension
   double rate = 0;                 // raw files: required (> 0); ignored for WAV
-  std::optional<double> centerHz;  // given: used in place of the file's own
+  std::optional<double> centerHz;  // given: wins over the auxi chunk and the name
 };
 
 // Opens a recording; throws SourceError with a message for the user when the
