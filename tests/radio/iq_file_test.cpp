@@ -4,6 +4,8 @@
 // round trip the receiver's audio.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -573,6 +575,27 @@ TEST(WavWriter, NoFramesStillMakesAValidFile) {
 }
 
 // An odd count of stereo samples leaves half a frame: Close completes it.
+// A program that ends without closing its writer (killed, or leaving by
+// exit() past the writer's scope) leaves audio that still reads: until Close
+// the header says "to the end of the file".
+TEST(WavWriter, AudioOfAProgramThatNeverClosedStillReads) {
+  const std::string path = OutPath("unclosed.wav");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto* writer = new radio::WavWriter(path, 48000, 1);  // never closed nor freed
+    std::vector<float> samples(1000, 0.25f);
+    writer->Write(samples.data(), samples.size());
+    std::exit(0);  // flushes the file's buffer, runs no destructor of the writer
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  const radio::WavData data = radio::ReadWav(path);
+  ASSERT_EQ(data.samples.size(), 1000u);
+  EXPECT_NEAR(data.samples[999], 0.25f, 1e-4f);
+}
+
 TEST(WavWriter, CompletesAHalfFrame) {
   const std::string path = OutPath("writer_half.wav");
   const float in[3] = {0.5f, -0.5f, 0.25f};

@@ -619,7 +619,10 @@ WavWriter::WavWriter(const std::string& path, int sampleRate, int channels) : FR
   if (channels != 1 && channels != 2) Fail(path, Printf("cannot write a WAV of %d channels (1 or 2)", channels));
   FFile = std::fopen(path.c_str(), "wb");
   if (!FFile) Fail(path, std::string("cannot write: ") + std::strerror(errno));
-  const std::vector<uint8_t> header = WavHeader(Encoding::S16, channels, static_cast<uint32_t>(sampleRate), 0, 0);
+  // Until Close the sizes say "to the end of the file", so that the audio of
+  // a program that was killed still reads.
+  const std::vector<uint8_t> header =
+      WavHeader(Encoding::S16, channels, static_cast<uint32_t>(sampleRate), 0xFFFFFFFFu, 0);
   if (std::fwrite(header.data(), 1, header.size(), FFile) != header.size()) {
     const int error = errno;
     std::fclose(FFile);
