@@ -151,6 +151,9 @@ void SpectrumAnalyzer::Push(const Sample* samples, size_t count) {
     if (FFill < n) break;
     FFill = 0;
     fftwf_execute(FPlan->plan);
+    // A sample that is not finite makes every bin NaN or infinite (bin 0,
+    // the windowed sum, among them): such a frame is dropped whole.
+    if (!std::isfinite(out[0][0]) || !std::isfinite(out[0][1])) continue;
     // Bin k of the transform is the frequency k (k < n/2) or k - n: the
     // line starts at -rate/2, i.e. with bin n/2.
     float* lo = FFramePower.data();
@@ -186,9 +189,8 @@ bool SpectrumAnalyzer::TakeLine(float* out) {
     float p = FFramePower[loBin];
     for (size_t j = loBin + 1; j <= hiBin; ++j) p = std::max(p, FFramePower[j]);
     p *= perFrame;
-    // Samples that were not finite make a frame's power NaN or infinite:
-    // such a line reads the floor (NaN) or the ceiling, and the running
-    // average stays usable after it.
+    // Absurd (finite) samples can still overflow a power: it is held at
+    // 300 dBFS so that the running average comes back from it.
     if (!(p <= 1e30f)) p = std::isnan(p) ? 0.0f : 1e30f;
     FAverage[i] = FHaveAverage ? a * p + (1 - a) * FAverage[i] : p;
     out[i] = 10.0f * std::log10(std::max(FAverage[i], 1e-20f));

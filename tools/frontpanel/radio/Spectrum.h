@@ -41,7 +41,8 @@ public:
   SpectrumAnalyzer& operator=(const SpectrumAnalyzer&) = delete;
 
   // Adds samples; every completed frame is transformed and its power added to
-  // the line being gathered. Never allocates.
+  // the line being gathered. A frame holding a sample that is not finite is
+  // dropped. Never allocates.
   void Push(const Sample* samples, size_t count);
   // Finishes the line: the frames since the last call averaged, folded into
   // the running average, written to out[0 .. points) in dBFS. Returns false
