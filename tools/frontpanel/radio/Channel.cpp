@@ -36,10 +36,10 @@ constexpr float kPllBandwidth = 2e-3f;
 // The one-pole high-pass that takes the carrier's DC out of AM and ECSS
 // audio: about 30 Hz.
 const float kDcWeight = static_cast<float>(1 - std::exp(-kTwoPi * 30 / kAudio));
-// Samples beyond this (or not finite) after the channel filter are bad
-// input; they are clamped (or zeroed) so that the AGC, PLL and meters keep a
-// usable state.
-constexpr float kSampleLimit = 1e6f;
+// Samples beyond this (40 dB over full scale) or not finite after the
+// channel filter are bad input: they are clamped (or zeroed) so that the
+// AGC, the PLL and the meters keep a usable state.
+constexpr float kSampleLimit = 100.0f;
 
 bool ValidMode(Mode mode) {
   switch (mode) {

@@ -61,7 +61,7 @@ public:
   size_t MaxAudio() const;
   // Processes count <= maxBlock input samples (any beyond are ignored);
   // writes the audio to audio[0 .. MaxAudio()) and returns how many samples
-  // it wrote. Input that is not finite or absurdly large (beyond 1e6) is
+  // it wrote. Input that is not finite or far beyond full scale (100) is
   // muted or clamped after the channel filter, so the chain recovers from it.
   size_t Process(const Sample* input, size_t count, float* audio);
 
