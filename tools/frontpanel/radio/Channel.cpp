@@ -20,10 +20,17 @@ namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kAudio = ChannelReceiver::kAudioRate;
 constexpr float kStopBandDb = 60;
-// Above this rate the input is first decimated by an integer factor to a
-// rate of at least this, with a plain polyphase low-pass (a few multiplies
-// a sample), before the multi-stage resampler brings it to 48 kHz.
+// Above twice this rate the input is first decimated by an integer factor
+// to a rate of at least this, with a polyphase low-pass (a few multiplies an
+// input sample), before liquid's arbitrary-rate resampler brings it to 48
+// kHz. (liquid's multi-stage msresamp would do both, but its half-band
+// design leaks a little memory at every creation in liquid 1.5, and these
+// two stages are cheaper.)
 constexpr double kFirstStageRate = 4 * kAudio;
+// The resampler's anti-alias transition, centred on 24 kHz: aliases land
+// only in the top 2 kHz of the audio band, beyond every passband but the
+// widest.
+constexpr double kResampleTransition = 4000;
 // The RMS level the AGC brings the channel to: a fully modulated AM signal
 // then peaks at about 0.35, a single tone at 0.57, far from clipping.
 constexpr float kAgcLevel = 0.4f;
@@ -88,7 +95,7 @@ struct ChannelReceiver::Chain {
   firdecim_crcf decimator = nullptr;
   unsigned decimation = 1;
   // From the first stage's rate to 48 kHz (none when that is 48 kHz).
-  msresamp_crcf resampler = nullptr;
+  resamp_crcf resampler = nullptr;
   double resampleRate = 1;
   // At 48 kHz.
   firfilt_cccf filter = nullptr;
@@ -108,7 +115,7 @@ struct ChannelReceiver::Chain {
   ~Chain() {
     if (mixer) nco_crcf_destroy(mixer);
     if (decimator) firdecim_crcf_destroy(decimator);
-    if (resampler) msresamp_crcf_destroy(resampler);
+    if (resampler) resamp_crcf_destroy(resampler);
     if (filter) firfilt_cccf_destroy(filter);
     if (agc) agc_crcf_destroy(agc);
     if (pll) nco_crcf_destroy(pll);
@@ -140,7 +147,15 @@ ChannelReceiver::ChannelReceiver(double inputRate, size_t maxBlock)
   }
   if (stageRate != kAudio) {
     c.resampleRate = kAudio / stageRate;
-    c.resampler = msresamp_crcf_create(static_cast<float>(c.resampleRate), kStopBandDb);
+    // Down: cut at 24 kHz. Up: keep 90 % of the input's band.
+    const double cutoff = c.resampleRate < 1 ? kAudio / 2 / stageRate : 0.45;
+    const double df = c.resampleRate < 1 ? kResampleTransition / stageRate : 0.05;
+    // liquid's resampler takes 2 m input samples an output; a Kaiser filter
+    // needs (As - 7.95) / (14.26 df) taps for the transition df. 32 filter
+    // phases: more change nothing measurable and make creation slow.
+    const auto m = static_cast<unsigned>(std::ceil((kStopBandDb - 7.95) / (14.26 * df) / 2));
+    c.resampler = resamp_crcf_create(static_cast<float>(c.resampleRate), std::max(m, 4u), static_cast<float>(cutoff),
+                                     kStopBandDb, 32);
   }
   c.mixed.resize(maxBlock + c.decimation);
   c.decimated.resize((maxBlock + c.decimation) / c.decimation + 1);
@@ -165,8 +180,9 @@ size_t ChannelReceiver::MaxAudio() const {
   const Chain& c = *FChain;
   const size_t stageMax = c.decimator ? (FMaxBlock + c.decimation) / c.decimation + 1 : FMaxBlock;
   if (!c.resampler) return stageMax;
-  // liquid's bound for the resampler's output: 1 + 2 r n.
-  return 2 + static_cast<size_t>(std::ceil(2 * c.resampleRate * static_cast<double>(stageMax)));
+  // The resampler gives r outputs an input sample, give or take one for its
+  // running timing: r n + r + 2 at most; room for twice that.
+  return 16 + static_cast<size_t>(std::ceil(2 * c.resampleRate * static_cast<double>(stageMax + 1)));
 }
 
 void ChannelReceiver::Configure(const ChannelSettings& settings) {
@@ -244,18 +260,10 @@ size_t ChannelReceiver::Process(const Sample* input, size_t count, float* audio)
   // To 48 kHz.
   size_t n = 0;
   if (c.resampler) {
-    // Feed the resampler no more than the buffer can take (liquid's bound
-    // holds; this only makes sure of it).
-    size_t done = 0;
-    while (done < stageCount) {
-      unsigned take = static_cast<unsigned>(stageCount - done);
-      while (take > 1 && msresamp_crcf_get_num_output(c.resampler, take) > c.channel.size() - n) take /= 2;
-      if (msresamp_crcf_get_num_output(c.resampler, take) > c.channel.size() - n) break;
-      unsigned written = 0;
-      msresamp_crcf_execute(c.resampler, stage + done, take, c.channel.data() + n, &written);
-      n += written;
-      done += take;
-    }
+    unsigned written = 0;
+    if (stageCount)
+      resamp_crcf_execute_block(c.resampler, stage, static_cast<unsigned>(stageCount), c.channel.data(), &written);
+    n = written;
   } else {
     std::copy(stage, stage + stageCount, c.channel.begin());
     n = stageCount;
