@@ -63,6 +63,62 @@ bool ValidMode(Mode mode) {
 
 double Finite(double value, double fallback) { return std::isnan(value) ? fallback : value; }
 
+// The mixer that shifts the channel to zero, at the input rate: a table of
+// one run of kMixRun steps of the oscillator, turned at the start of each
+// run by the phase, which is kept in double precision. Two complex products
+// a sample that the compiler vectorises, no drift, and a phase that runs on
+// through a retune. (liquid's NCO computes a sine and a cosine a sample:
+// it took half the channel's time at 2.4 MS/s.)
+class Mixer {
+public:
+  static constexpr size_t kMixRun = 1024;
+
+  Mixer() : FTable(kMixRun, Sample(1, 0)) {}
+
+  // Radians a sample, the direction included (negative: mixing down).
+  void SetStep(double step) {
+    if (step == FStep) return;
+    FStep = step;
+    for (size_t k = 0; k < kMixRun; ++k) {
+      const double a = step * static_cast<double>(k);
+      FTable[k] = Sample(static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)));
+    }
+  }
+
+  void Run(const Sample* in, Sample* out, size_t count) {
+    if (FStep == 0 && FPhase == 0) {
+      std::copy(in, in + count, out);
+      return;
+    }
+    // As plain floats: std::complex's product checks for NaNs and calls out.
+    const float* x = reinterpret_cast<const float*>(in);
+    float* y = reinterpret_cast<float*>(out);
+    const float* t = reinterpret_cast<const float*>(FTable.data());
+    while (count > 0) {
+      const size_t n = std::min(count, kMixRun);
+      const auto br = static_cast<float>(std::cos(FPhase)), bi = static_cast<float>(std::sin(FPhase));
+      for (size_t i = 0; i < n; ++i) {
+        const float cr = t[2 * i] * br - t[2 * i + 1] * bi;
+        const float ci = t[2 * i] * bi + t[2 * i + 1] * br;
+        const float xr = x[2 * i], xi = x[2 * i + 1];
+        y[2 * i] = xr * cr - xi * ci;
+        y[2 * i + 1] = xr * ci + xi * cr;
+      }
+      FPhase = std::remainder(FPhase + FStep * static_cast<double>(n), kTwoPi);
+      x += 2 * n;
+      y += 2 * n;
+      count -= n;
+    }
+  }
+
+  double Phase() const { return FPhase; }
+
+private:
+  std::vector<Sample> FTable;
+  double FStep = 0;
+  double FPhase = 0;
+};
+
 // A Kaiser low-pass of `n` taps, cutoff fc (normalised), DC gain 1.
 std::vector<float> LowPass(unsigned n, float fc) {
   std::vector<float> h(n);
@@ -91,7 +147,7 @@ const char* ModeName(Mode mode) {
 
 struct ChannelReceiver::Chain {
   // At the input rate.
-  nco_crcf mixer = nullptr;
+  Mixer mixer;
   firdecim_crcf decimator = nullptr;
   unsigned decimation = 1;
   // From the first stage's rate to 48 kHz (none when that is 48 kHz).
@@ -113,7 +169,6 @@ struct ChannelReceiver::Chain {
   std::vector<Sample> scratch;    // the AGC's or the BFO's output
 
   ~Chain() {
-    if (mixer) nco_crcf_destroy(mixer);
     if (decimator) firdecim_crcf_destroy(decimator);
     if (resampler) resamp_crcf_destroy(resampler);
     if (filter) firfilt_cccf_destroy(filter);
@@ -131,7 +186,6 @@ ChannelReceiver::ChannelReceiver(double inputRate, size_t maxBlock)
   if (maxBlock == 0 || maxBlock > (size_t{1} << 24))
     throw std::invalid_argument("ChannelReceiver: the block size must be 1 .. 2^24 samples");
   Chain& c = *FChain;
-  c.mixer = nco_crcf_create(LIQUID_NCO);
 
   double stageRate = inputRate;
   if (inputRate >= 2 * kFirstStageRate) {
@@ -225,7 +279,7 @@ void ChannelReceiver::Configure(const ChannelSettings& settings) {
     }
   }
   // The mixer's phase runs on: a retune only changes its step.
-  nco_crcf_set_frequency(c.mixer, static_cast<float>(kTwoPi * s.offsetHz / FInputRate));
+  c.mixer.SetStep(-kTwoPi * s.offsetHz / FInputRate);
   nco_crcf_set_frequency(c.bfo, static_cast<float>(kTwoPi * s.cwPitchHz / kAudio));
   FSettings = s;
 }
@@ -240,10 +294,8 @@ size_t ChannelReceiver::Process(const Sample* input, size_t count, float* audio)
   // Mix the channel to zero; decimate by an integer factor.
   Sample* stage = nullptr;
   size_t stageCount = 0;
-  // liquid's block functions take non-const pointers but do not write the input.
-  Sample* in = const_cast<Sample*>(input);
   if (c.decimator) {
-    nco_crcf_mix_block_down(c.mixer, in, c.mixed.data() + c.carry, static_cast<unsigned>(count));
+    c.mixer.Run(input, c.mixed.data() + c.carry, count);
     const size_t total = c.carry + count;
     stageCount = total / c.decimation;
     if (stageCount)
@@ -252,7 +304,7 @@ size_t ChannelReceiver::Process(const Sample* input, size_t count, float* audio)
     if (c.carry) std::memmove(c.mixed.data(), c.mixed.data() + stageCount * c.decimation, c.carry * sizeof(Sample));
     stage = c.decimated.data();
   } else {
-    nco_crcf_mix_block_down(c.mixer, in, c.mixed.data(), static_cast<unsigned>(count));
+    c.mixer.Run(input, c.mixed.data(), count);
     stage = c.mixed.data();
     stageCount = count;
   }
