@@ -357,6 +357,31 @@ TEST(ChannelAgc, BringsStrongAndWeakSignalsToOneLevel) {
   EXPECT_NEAR(Db(rms[0] / rms[1]), Db(0.9 / 0.003), 0.2);
 }
 
+TEST(ChannelAgc, FullModulationStaysWellBelowClipping) {
+  // At full volume, on a full-scale signal, after the AGC has settled.
+  const size_t n = static_cast<size_t>(0.5 * kRate);
+  const struct {
+    const char* what;
+    Mode mode;
+    double bandwidth;
+    std::vector<Sample> signal;
+  } cases[] = {
+      {"AM at 100 %", Mode::AM, 6000, AmTone(kRate, 0, 1.0, 1.0, 1000, n)},
+      {"ECSS at 100 %", Mode::ECSS, 6000, AmTone(kRate, 0, 1.0, 1.0, 1000, n)},
+      {"USB tone", Mode::USB, 2700, Tone(kRate, 1500, 1.0, n)},
+      {"CW carrier", Mode::CW, 500, Tone(kRate, 0, 1.0, n)},
+  };
+  for (const auto& c : cases) {
+    ChannelReceiver rx(kRate, kBlock);
+    rx.Configure(Settings(c.mode, c.bandwidth));
+    const std::vector<float> audio = Receive(rx, c.signal);
+    float peak = 0;
+    for (size_t i = kSettle; i < audio.size(); ++i) peak = std::max(peak, std::fabs(audio[i]));
+    EXPECT_LT(peak, 0.7f) << c.what;
+    EXPECT_GT(peak, 0.2f) << c.what;
+  }
+}
+
 TEST(ChannelAgc, VolumeScalesTheAudio) {
   const size_t n = static_cast<size_t>(0.4 * kRate);
   const std::vector<Sample> signal = AmTone(kRate, 0, 0.3, 0.8, 1000, n);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "radio/TestSignals.h"
@@ -299,4 +300,27 @@ TEST(SpectrumLines, SamplesThatAreNotFiniteDoNotPoisonTheAverage) {
   EXPECT_NEAR(line[8], -20.0, 0.01);  // DC at 0.1 on the centre point
   line = Line(a, std::vector<Sample>(n, Sample(0.1f, 0)));
   EXPECT_NEAR(line[8], -20.0, 0.01);
+}
+
+TEST(SpectrumThreads, AnalyzersMadeOnSeveralThreadsAtOnceAgree) {
+  // FFTW's planner is not thread-safe: analyzers are made and destroyed on
+  // four threads at once, and each reads what one thread alone reads.
+  const int n = 512;
+  const std::vector<Sample> signal = Tone(kRate, 40 * kRate / n, 0.5, static_cast<size_t>(n) * 2);
+  SpectrumAnalyzer reference(Options(n, 64, Window::Hann));
+  const std::vector<float> expected = Line(reference, signal);
+  std::vector<std::vector<float>> got(4);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < got.size(); ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 20; ++round) {
+        SpectrumAnalyzer a(Options(n << (round % 3), 64, Window::Hann));
+        if (a.Options().fftSize != n) continue;
+        a.Push(signal.data(), signal.size());
+        std::vector<float> line(64);
+        if (a.TakeLine(line.data())) got[t] = line;
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  for (const auto& line : got) EXPECT_EQ(line, expected);
 }
