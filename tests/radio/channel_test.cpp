@@ -403,8 +403,8 @@ TEST(ChannelRates, EveryInputRateGivesAudioAt48kHz) {
     double rate;
     double seconds;
     size_t block;
-  } cases[] = {{48000, 0.3, 1000}, {96000, 0.3, 4096}, {240000, 0.3, 777}, {2.4e6, 0.06, 16384},
-               {32000, 0.3, 333},  {1e6, 0.1, 5000},   {2.4e6, 0.06, 1}};
+  } cases[] = {{48000, 0.3, 1000}, {96000, 0.3, 4096}, {240000, 0.3, 777}, {2.4e6, 0.06, 16384},  {32000, 0.3, 333},
+               {1e6, 0.1, 5000},   {2.4e6, 0.06, 1},   {8000, 0.3, 100},   {2.048e6, 0.05, 8192}, {10e6, 0.05, 65536}};
   for (const auto& c : cases) {
     if (c.block == 1 && c.rate > 1e6) {
       // One sample a call at a high rate: most calls give no audio at all.
