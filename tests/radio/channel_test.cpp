@@ -87,6 +87,8 @@ TEST(ChannelDemodulators, EachModeGivesTheToneItCarries) {
       {"AM, 1 kHz at 80 %", Mode::AM, 6000, AmTone(kRate, 0, 0.5, 0.8, 1000, n), 1000},
       {"AM, 400 Hz at 30 %, weak", Mode::AM, 6000, AmTone(kRate, 0, 0.01, 0.3, 400, n), 400},
       {"ECSS on AM", Mode::ECSS, 6000, AmTone(kRate, 0, 0.5, 0.8, 1000, n), 1000},
+      {"ECSS on AM 8 Hz off", Mode::ECSS, 6000, AmTone(kRate, 8, 0.5, 0.8, 1000, n), 1000},
+      {"ECSS on AM 30 Hz below", Mode::ECSS, 6000, AmTone(kRate, -30, 0.2, 0.5, 700, n), 700},
       {"FM, 2 kHz deviation", Mode::FM, 6000, FmTone(kRate, 0, 0.5, 2000, 1000, n), 1000},
       {"FM, 5 kHz deviation, 1.5 kHz", Mode::FM, 12000, FmTone(kRate, 0, 0.3, 5000, 1500, n), 1500},
       {"USB, tone 1 kHz up", Mode::USB, 2700, Tone(kRate, 1000, 0.5, n), 1000},
@@ -103,6 +105,22 @@ TEST(ChannelDemodulators, EachModeGivesTheToneItCarries) {
     EXPECT_GT(Rms(audio, kSettle), 0.05) << c.what;
     EXPECT_LT(Rms(audio, kSettle), 0.8) << c.what;
   }
+}
+
+TEST(ChannelDemodulators, EcssLocksOnACarrierOffTheTuning) {
+  // Locked, the synchronous detector gives the same audio as on the tuning;
+  // a detector that did not follow would beat at the offset and lose level
+  // (3 dB on the average) or fade out.
+  const size_t n = static_cast<size_t>(0.6 * kRate);
+  const size_t skip = static_cast<size_t>(0.3 * kAudio);
+  auto level = [&](double carrierHz) {
+    ChannelReceiver rx(kRate, kBlock);
+    ChannelSettings s = Settings(Mode::ECSS, 6000, false);
+    rx.Configure(s);
+    return Rms(Receive(rx, AmTone(kRate, carrierHz, 0.5, 0.8, 1000, n)), skip);
+  };
+  const double reference = level(0);
+  for (double hz : {3.0, -8.0, 20.0}) EXPECT_NEAR(Db(level(hz) / reference), 0, 0.3) << hz;
 }
 
 TEST(ChannelDemodulators, FmReadsTheDeviationAgainstHalfTheBandwidth) {

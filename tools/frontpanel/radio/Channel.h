@@ -3,7 +3,7 @@
 // the mode's passband, demodulated (liquid-dsp) and brought to a steady level
 // by an AGC; the squelch mutes it below a level. The chain:
 //
-//   input (rate R) -> NCO mix by -offset -> resampler to 48 kHz
+//   input (rate R) -> mix by -offset -> decimator, resampler to 48 kHz
 //     -> channel filter (complex taps: the mode's passband, see below)
 //     -> power meter (before the AGC: what the S-meter reads)
 //     -> AGC -> demodulator -> audio (48 kHz mono, -1 .. 1) -> squelch, volume
