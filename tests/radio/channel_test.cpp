@@ -460,3 +460,26 @@ TEST(ChannelReconfigure, ModeAndBandwidthChangesMidStreamWork) {
   EXPECT_NEAR(DominantFrequency(audio, kAudio, 2400), 1000, 5);
   EXPECT_NEAR(Rms(audio, 2400), 0.5 / std::sqrt(2.0), 0.02);
 }
+
+TEST(ChannelReconfigure, SettingsThatKeepModeAndBandwidthKeepTheFilters) {
+  // Configured again before every block with the same mode and bandwidth
+  // (and a squelch that stays open, an unchanged offset), a receiver gives
+  // exactly the audio of one configured once: nothing was made again, no
+  // filter started over.
+  for (Mode mode : {Mode::AM, Mode::ECSS, Mode::FM, Mode::USB, Mode::CW}) {
+    const std::vector<Sample> signal = AmTone(kRate, 300, 0.4, 0.5, 900, kBlock * 6);
+    ChannelReceiver once(kRate, kBlock), again(kRate, kBlock);
+    ChannelSettings s = Settings(mode, 5000);
+    once.Configure(s);
+    again.Configure(s);
+    std::vector<float> a(once.MaxAudio()), b(again.MaxAudio());
+    for (size_t at = 0, i = 0; at < signal.size(); at += kBlock, ++i) {
+      s.squelchDbfs = i % 2 ? -150 : -200;
+      again.Configure(s);
+      const size_t na = once.Process(signal.data() + at, kBlock, a.data());
+      const size_t nb = again.Process(signal.data() + at, kBlock, b.data());
+      ASSERT_EQ(na, nb);
+      for (size_t k = 0; k < na; ++k) ASSERT_EQ(a[k], b[k]) << radio::ModeName(mode) << " block " << i << " at " << k;
+    }
+  }
+}
