@@ -3,7 +3,7 @@
 // the mode's passband, demodulated (liquid-dsp) and brought to a steady level
 // by an AGC; the squelch mutes it below a level. The chain:
 //
-//   input (rate R) -> NCO mix by -offset -> resampler to 48 kHz
+//   input (rate R) -> mix by -offset -> decimator, resampler to 48 kHz
 //     -> channel filter (complex taps: the mode's passband, see below)
 //     -> power meter (before the AGC: what the S-meter reads)
 //     -> AGC -> demodulator -> audio (48 kHz mono, -1 .. 1) -> squelch, volume
@@ -41,8 +41,9 @@ class ChannelReceiver {
 public:
   static constexpr double kAudioRate = 48000;
 
-  // inputRate > 0 (throws std::invalid_argument otherwise); blocks handed to
-  // Process hold at most maxBlock samples.
+  // inputRate > 0 (throws std::invalid_argument otherwise: also for rates
+  // below 1 kHz or above 10 GHz, which no receiver has); blocks handed to
+  // Process hold at most maxBlock samples (1 .. 2^24, else the same error).
   ChannelReceiver(double inputRate, size_t maxBlock);
   ~ChannelReceiver();
   ChannelReceiver(const ChannelReceiver&) = delete;
@@ -51,18 +52,23 @@ public:
   // Takes new settings. Filters are made again only when the mode or the
   // bandwidth changed (that allocates; Process never does). Values out of
   // range are clamped: a bandwidth to 100 Hz .. the audio rate, an offset
-  // to the band, NaNs to the defaults.
+  // to the band, the CW pitch to 0 .. 5 kHz, the squelch to -200 .. 200
+  // dBFS, the volume to 0 .. 1, NaNs (and an unknown mode) to the defaults.
   void Configure(const ChannelSettings& settings);
   const ChannelSettings& Settings() const { return FSettings; }
 
   // The most audio samples Process can write for maxBlock input samples.
   size_t MaxAudio() const;
-  // Processes count <= maxBlock input samples; writes the audio to
-  // audio[0 .. MaxAudio()) and returns how many samples it wrote.
+  // Processes count <= maxBlock input samples (any beyond are ignored);
+  // writes the audio to audio[0 .. MaxAudio()) and returns how many samples
+  // it wrote. Input that is not finite or far beyond full scale (100) is
+  // muted or clamped after the channel filter, so the chain recovers from it.
   size_t Process(const Sample* input, size_t count, float* audio);
 
   // The mean power in the channel's passband over the last block, in dBFS
-  // (a full-scale carrier in the passband reads 0), before the AGC.
+  // (a full-scale carrier in the passband reads 0), before the AGC; -200 at
+  // the least. A block too short to give an audio sample leaves it (and the
+  // phase) as it was.
   double PowerDbfs() const { return FPowerDbfs; }
   bool SquelchOpen() const { return FSquelchOpen; }
   // The phase of the channel's signal at the end of the last block, in

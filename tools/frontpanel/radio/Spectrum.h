@@ -9,6 +9,7 @@
 // low edge (centre - rate/2), the middle point the centre.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,18 +41,28 @@ public:
   SpectrumAnalyzer& operator=(const SpectrumAnalyzer&) = delete;
 
   // Adds samples; every completed frame is transformed and its power added to
-  // the line being gathered. Never allocates.
+  // the line being gathered. A frame holding a sample that is not finite is
+  // dropped. Never allocates.
   void Push(const Sample* samples, size_t count);
   // Finishes the line: the frames since the last call averaged, folded into
   // the running average, written to out[0 .. points) in dBFS. Returns false
   // (and leaves out alone) when no frame has completed since the last line.
   bool TakeLine(float* out);
-  // Clears the running average (after a retune, say).
+  // Clears the running average, and the frames gathered for the next line
+  // (after a retune, say).
   void Reset();
 
   const SpectrumOptions& Options() const { return FOptions; }
   // The point a frequency offset from the centre falls on (may lie outside
-  // 0 .. points), for a band of `rate` samples a second.
+  // 0 .. points), for a band of `rate` samples a second, on a continuous
+  // scale: (offset / rate + 0.5) * points, so that point i spans [i, i + 1)
+  // and its centre is i + 0.5; -rate/2 is 0, the centre points/2. A tone at
+  // offset f peaks at point floor(PointOf(f, rate)) when it lies on a bin's
+  // centre, or further than half a bin from the edge of a point (nearer, its
+  // nearest bin may belong to the neighbour). Each point shows the strongest
+  // of the bins whose centres it spans; with more points than bins, a point
+  // spanning no centre shows the last bin centred before its end. A rate that
+  // is not positive and finite, or a NaN offset, gives the centre.
   double PointOf(double offsetHz, double rate) const;
 
 private:
