@@ -108,4 +108,22 @@ TEST_F(IqPanelFixture, KeysAndTuningReachTheReceiver) {
   EXPECT_FALSE(receiver->Engine().Running());
 }
 
+// A device that stops sending: the processing thread ends, the panel says
+// why in its tuning line and makes no more lines.
+TEST_F(IqPanelFixture, LostInputIsShown) {
+  Make(radio_test::Tone(kRate, 10000, 0.1, static_cast<size_t>(kRate / 10)));
+  source->FailAfter(static_cast<uint64_t>(kRate / 5));
+  panel->Start();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (panel->Receiver().Problem().empty() && std::chrono::steady_clock::now() < deadline) {
+    panel->NextLine();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(panel->Receiver().Problem(), "stopped: unplugged");
+  const long long lines = panel->Lines();
+  panel->NextLine();
+  EXPECT_EQ(panel->Lines(), lines);
+  panel->Stop();
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -21,7 +22,8 @@ public:
   double SampleRate() const override { return FRate; }
   double CenterHz() const override { return FCenter; }
   size_t Read(radio::Sample* out, size_t n) override {
-    if (FSamples.empty()) return 0;
+    if (FSamples.empty() || FRead >= FFailAfter.load()) return 0;
+    FRead += n;
     const float gain = FGain.load();
     for (size_t i = 0; i < n; ++i) {
       out[i] = FSamples[FNext] * gain;
@@ -30,6 +32,9 @@ public:
     return n;
   }
   std::string Describe() const override { return "samples in memory"; }
+  std::string Error() const override { return "unplugged"; }
+  // Fails (as a device that was unplugged) once it has given `samples`.
+  void FailAfter(uint64_t samples) { FFailAfter = samples; }
   // Scales every sample read from now on.
   void SetGain(float gain) { FGain = gain; }
 
@@ -37,6 +42,8 @@ private:
   std::vector<radio::Sample> FSamples;
   double FRate, FCenter;
   size_t FNext = 0;
+  uint64_t FRead = 0;
+  std::atomic<uint64_t> FFailAfter{UINT64_MAX};
   std::atomic<float> FGain{1};
 };
 

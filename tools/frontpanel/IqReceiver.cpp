@@ -15,9 +15,11 @@ IqReceiver::IqReceiver(std::unique_ptr<radio::Engine> engine)
 
 IqReceiver::~IqReceiver() { FEngine->Stop(); }
 
-void IqReceiver::Step() {
-  if (FEngine->TakeLine(FLastLine, FLine, FState)) FLastLine = FState.lines;
+bool IqReceiver::Step() {
+  const bool fresh = FEngine->TakeLine(FLastLine, FLine, FState) && FState.lines > FLastLine;
+  if (fresh) FLastLine = FState.lines;
   if (FState.failed && FProblem.empty()) FProblem = "stopped: " + FEngine->Error();
+  return fresh;
 }
 
 void IqReceiver::SetTuning(double hz) {

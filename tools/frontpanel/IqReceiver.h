@@ -26,7 +26,7 @@ public:
 
   radio::Engine& Engine() { return *FEngine; }
 
-  void Step() override;
+  bool Step() override;
   const std::vector<float>& Line() const override { return FLine; }
   double StartHz() const override { return FEngine->CenterHz() - FEngine->SampleRate() / 2; }
   double StopHz() const override { return FEngine->CenterHz() + FEngine->SampleRate() / 2; }

@@ -206,7 +206,6 @@ void TFrontPanel::Tick(TObject*) {
 }
 
 void TFrontPanel::DrawLine() {
-  FReceiver->Step();
   const std::vector<float>& line = FReceiver->Line();
   FTopRow = (FTopRow + kWaterfallHeight - 1) % kWaterfallHeight;
   SetViewportOrgEx(FPicture->Canvas()->Handle(), 0, 0, nullptr);
@@ -223,6 +222,13 @@ void TFrontPanel::DrawLine() {
 }
 
 void TFrontPanel::NextLine() {
+  // A real receiver may have published nothing since the last tick (the
+  // display's clock and the signal's differ a little): nothing to draw then,
+  // and no line is counted.
+  if (!FReceiver->Step()) {
+    if (!FReceiver->Problem().empty()) ShowTuning();
+    return;
+  }
   DrawLine();
   // The trace: each bin's level averaged over the last few lines, so that the
   // noise settles and a fading signal still moves.

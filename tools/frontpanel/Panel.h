@@ -57,7 +57,8 @@ public:
   // Whether the record key is on (the headless run keeps frames only then,
   // when asked to record).
   bool Recording() const { return FRecording; }
-  // One line, as a tick does it (for hosts that step the panel themselves).
+  // One line, as a tick does it (for hosts that step the panel themselves):
+  // nothing when the receiver has no new line.
   void NextLine();
   long long Lines() const { return FLines; }
   // Called after every line (the headless run writes frames here).

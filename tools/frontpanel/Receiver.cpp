@@ -26,7 +26,7 @@ SimulatedReceiver::SimulatedReceiver(int bins, double startHz, double stopHz, ui
   };
 }
 
-void SimulatedReceiver::Step() {
+bool SimulatedReceiver::Step() {
   const double bin = BinHz();
   for (size_t i = 0; i < FLine.size(); ++i) FLine[i] = static_cast<float>(FNoise + 4.0 * FGauss(FRandom));
   for (Carrier& c : FCarriers) {
@@ -55,6 +55,7 @@ void SimulatedReceiver::Step() {
   ++FSteps;
   const double target = SquelchOpen() ? 75.0 + 15.0 * std::sin(static_cast<double>(FSteps) * 0.05) : 10.0;
   FBufferFill += (target - FBufferFill) * 0.1;
+  return true;
 }
 
 std::string SimulatedReceiver::Title() const {

@@ -22,9 +22,10 @@ public:
   using Mode = radio::Mode;
   virtual ~PanelReceiver() = default;
 
-  // Takes the next line (the simulation makes one; a real receiver takes the
-  // newest its processing thread published, or keeps the last).
-  virtual void Step() = 0;
+  // Takes the next line: the simulation makes one; a real receiver takes the
+  // newest its processing thread published. False when there was none (the
+  // last line stays).
+  virtual bool Step() = 0;
   virtual const std::vector<float>& Line() const = 0;  // level per point, dB
   virtual double StartHz() const = 0;
   virtual double StopHz() const = 0;
@@ -104,7 +105,7 @@ public:
   // The title names the band: "<name>  7.000 - 7.200 MHz".
   SimulatedReceiver(int bins, double startHz, double stopHz, uint32_t seed = 7, std::string name = "simulated band");
 
-  void Step() override;                                              // one new line
+  bool Step() override;                                              // one new line: true
   const std::vector<float>& Line() const override { return FLine; }  // dB per bin
   double StartHz() const override { return FStart; }
   double StopHz() const override { return FStop; }

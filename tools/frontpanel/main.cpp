@@ -322,7 +322,8 @@ int main(int argc, char** argv) {
     // thread's ticks), the form's own timers (the LED's blinking, the
     // meter's redraw count) and the painting all happen as in the window.
     offscreen->SetRealTimeThreads(true);
-    while (!Application.Terminated()) offscreen->Advance(20);
+    // A receiver whose input has failed makes no more lines: the run ends.
+    while (!Application.Terminated() && panel->Receiver().Problem().empty()) offscreen->Advance(20);
   } else {
     Application.SetMainForm(panel.get());
     Application.Run();
