@@ -49,8 +49,10 @@ struct IqPanelFixture : ::testing::Test {
     panel->Start();
     const uint64_t until = receiver->Engine().State().lines + static_cast<uint64_t>(lines);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (receiver->Engine().State().lines < until && std::chrono::steady_clock::now() < deadline)
+    while (receiver->Engine().State().lines < until && std::chrono::steady_clock::now() < deadline) {
+      panel->NextLine();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     panel->Stop();
     panel->NextLine();
   }
@@ -106,6 +108,30 @@ TEST_F(IqPanelFixture, KeysAndTuningReachTheReceiver) {
   EXPECT_DOUBLE_EQ(panel->Receiver().Tuning(), kCenter + kRate / 2);
   Play(2);
   EXPECT_FALSE(receiver->Engine().Running());
+}
+
+// The waterfall's colours follow the noise floor: the same band 30 dB
+// weaker (a lower gain, another recording) still shows a dark floor and a
+// bright carrier, not a black picture.
+TEST_F(IqPanelFixture, WaterfallColoursFollowTheNoiseFloor) {
+  for (const float gain : {1.0f, 0.03f}) {
+    SCOPED_TRACE(gain);
+    auto band = radio_test::Tone(kRate, 30000, 0.1, static_cast<size_t>(kRate / 10));
+    radio_test::AddNoise(band, 1e-6);
+    for (auto& x : band) x *= gain;
+    Make(band);
+    Play(40);
+    host.PaintPending();
+    const TPoint top = panel->Waterfall()->ClientToScreen({0, 0});
+    const int carrier = static_cast<int>(panel->XOf(kCenter + 30000));
+    auto brightness = [&](int x) {
+      const TColor c = host.Surface()->GetPixelColor(top.X + x, top.Y);  // the newest line
+      return GetRValue(c) + GetGValue(c) + GetBValue(c);
+    };
+    EXPECT_LT(brightness(100), 100) << "the floor is dark";
+    EXPECT_GT(brightness(carrier), 300) << "the carrier is bright";
+    panel.reset();
+  }
 }
 
 // A device that stops sending: the processing thread ends, the panel says

@@ -59,6 +59,7 @@ public:
   bool CanMoveBand() const override;
   void MoveBand(double hz) override;
   std::string Problem() const override { return FProblem; }
+  bool FloatingLevels() const override { return true; }
 
 private:
   std::unique_ptr<radio::Engine> FEngine;

@@ -212,6 +212,7 @@ void TFrontPanel::DrawLine() {
   auto* a = static_cast<uint32_t*>(FPicture->ScanLine(FTopRow));
   auto* b = static_cast<uint32_t*>(FPicture->ScanLine(FTopRow + kWaterfallHeight));
   const int n = std::min<int>(kWaterfallWidth, static_cast<int>(line.size()));
+  if (FReceiver->FloatingLevels()) FollowNoiseFloor(line);
   for (int x = 0; x < n; ++x) a[x] = FPalette.Pixel(line[static_cast<size_t>(x)]);
   // The tuning mark: a dotted line down the waterfall.
   const int mark = static_cast<int>(std::floor(XOf(FReceiver->Tuning())));
@@ -219,6 +220,21 @@ void TFrontPanel::DrawLine() {
   std::memcpy(b, a, static_cast<size_t>(n) * 4);
   // Logical row 0 of the picture's canvas is device row FTopRow.
   SetViewportOrgEx(FPicture->Canvas()->Handle(), 0, FTopRow, nullptr);
+}
+
+void TFrontPanel::FollowNoiseFloor(const std::vector<float>& line) {
+  // The floor is the line's 20th percentile (signals occupy less than that
+  // of a band), followed slowly so that a passing signal does not flash the
+  // picture; the colours span 10 dB below it to 70 dB above.
+  if (line.empty()) return;
+  FFloorWork.assign(line.begin(), line.end());  // no allocation once sized
+  const auto nth = FFloorWork.begin() + static_cast<std::ptrdiff_t>(FFloorWork.size() / 5);
+  std::nth_element(FFloorWork.begin(), nth, FFloorWork.end());
+  const double floor = *nth;
+  if (!std::isfinite(floor)) return;
+  FNoiseFloor = FHaveNoiseFloor ? FNoiseFloor + (floor - FNoiseFloor) * 0.05 : floor;
+  FHaveNoiseFloor = true;
+  FPalette.SetRange(FNoiseFloor - 10, FNoiseFloor + 70);
 }
 
 void TFrontPanel::NextLine() {

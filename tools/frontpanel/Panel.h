@@ -121,6 +121,12 @@ private:
   double FLineSeconds;          // the time a line stands for (the meter's ballistics)
   std::vector<float> FAverage;  // the spectrum trace: the lines averaged
   std::vector<TPoint> FTrace;   // its points, reused
+  // The band's noise floor (a low percentile of the lines, smoothed), which
+  // the waterfall's colours follow when the receiver asks for it.
+  std::vector<float> FFloorWork;
+  double FNoiseFloor = 0;
+  bool FHaveNoiseFloor = false;
+  void FollowNoiseFloor(const std::vector<float>& line);
   TMeterBallistics FBallistics;
   int FWheelRemainder = 0;
   int FClipHoldLines = 0;                          // lines the overload LED stays lit

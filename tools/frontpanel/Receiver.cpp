@@ -124,6 +124,12 @@ WaterfallPalette::WaterfallPalette(double lowDb, double highDb)
   }
 }
 
+void WaterfallPalette::SetRange(double lowDb, double highDb) {
+  if (!std::isfinite(lowDb) || !std::isfinite(highDb)) return;
+  FLow = lowDb;
+  FScale = 255.0 / std::max(1.0, highDb - lowDb);
+}
+
 uint32_t WaterfallPalette::Pixel(float db) const {
   const double v = (db - FLow) * FScale;
   const int i = std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, 0.0, 255.0));

@@ -71,6 +71,9 @@ public:
   // it so that `hz` is its centre.
   virtual bool CanMoveBand() const { return false; }
   virtual void MoveBand(double) {}
+  // Whether the waterfall's colours should follow the band's noise floor:
+  // a real band's floor moves with the device, its gain and the recording.
+  virtual bool FloatingLevels() const { return false; }
   // A note for the user when something went wrong (a device was lost).
   virtual std::string Problem() const { return {}; }
 
@@ -166,6 +169,10 @@ class WaterfallPalette {
 public:
   WaterfallPalette(double lowDb, double highDb);
   uint32_t Pixel(float db) const;
+  // Moves the levels the colours span (high at least 1 dB above low; values
+  // that are not finite are ignored).
+  void SetRange(double lowDb, double highDb);
+  double Low() const { return FLow; }
 
 private:
   double FLow, FScale;
