@@ -134,6 +134,47 @@ TEST_F(IqPanelFixture, WaterfallColoursFollowTheNoiseFloor) {
   }
 }
 
+// On a device the band follows the panel: tuning past its edge moves it
+// there, Ctrl+wheel steps its width through the device's rates while the
+// receiver goes on (the same audio file, more lines).
+TEST_F(IqPanelFixture, DeviceBandFollowsTuningAndCtrlWheel) {
+  auto tone = radio_test::Tone(kRate, 10000, 0.1, static_cast<size_t>(kRate / 10));
+  auto loop = std::make_unique<LoopSource>(tone, kRate, kCenter);
+  loop->ActAsDevice({96000, kRate, 384000});
+  source = loop.get();
+  radio::EngineOptions o;
+  o.soundDevice = false;
+  o.linesPerSecond = 50;
+  o.spectrum.points = TFrontPanel::kWaterfallWidth;
+  auto iq = std::make_unique<IqReceiver>(std::make_unique<radio::Engine>(std::move(loop), o));
+  receiver = iq.get();
+  panel = std::make_unique<TFrontPanel>(nullptr, 50, std::move(iq));
+  host.Show(panel.get());
+  host.PaintPending();
+  ASSERT_TRUE(panel->Receiver().CanMoveBand());
+
+  panel->Tune(kCenter + kRate);  // beyond the upper edge
+  EXPECT_DOUBLE_EQ(receiver->Engine().CenterHz(), kCenter + kRate);
+  EXPECT_DOUBLE_EQ(panel->Receiver().Tuning(), kCenter + kRate);
+  EXPECT_FLOAT_EQ(panel->FrequencyRuler()->StartVal(), static_cast<float>((kCenter + kRate / 2) / 1000));
+
+  Play(2);
+  panel->Start();
+  const TPoint at = panel->Waterfall()->ClientToScreen({100, 20});
+  host.MouseWheel(at.X, at.Y, WHEEL_DELTA, TShiftState{ssCtrl});
+  EXPECT_DOUBLE_EQ(receiver->Engine().SampleRate(), 384000);
+  EXPECT_DOUBLE_EQ(panel->Receiver().StopHz() - panel->Receiver().StartHz(), 384000);
+  EXPECT_TRUE(receiver->Engine().Running());
+  host.MouseWheel(at.X, at.Y, 5 * WHEEL_DELTA, TShiftState{ssCtrl});  // already the widest
+  EXPECT_DOUBLE_EQ(receiver->Engine().SampleRate(), 384000);
+  host.MouseWheel(at.X, at.Y, -2 * WHEEL_DELTA, TShiftState{ssCtrl});
+  EXPECT_DOUBLE_EQ(receiver->Engine().SampleRate(), 96000);
+  EXPECT_DOUBLE_EQ(panel->Receiver().Tuning(), panel->Receiver().StartHz() + 48000) << "kept within the band";
+  const uint64_t lines = receiver->Engine().State().lines;
+  Play(3);
+  EXPECT_GE(receiver->Engine().State().lines, lines + 3);
+}
+
 // A device that stops sending: the processing thread ends, the panel says
 // why in its tuning line and makes no more lines.
 TEST_F(IqPanelFixture, LostInputIsShown) {

@@ -21,6 +21,24 @@ public:
 
   double SampleRate() const override { return FRate; }
   double CenterHz() const override { return FCenter; }
+  // As a device: live, retunable, at one of `rates` (the samples stay what
+  // they are: only the rate they are said to have changes).
+  void ActAsDevice(std::vector<double> rates) {
+    FRates = std::move(rates);
+    FLive = true;
+  }
+  bool Live() const override { return FLive; }
+  std::vector<double> SampleRates() const override { return FRates; }
+  bool SetSampleRate(double hz) override {
+    if (std::find(FRates.begin(), FRates.end(), hz) == FRates.end()) return false;
+    FRate = hz;
+    return true;
+  }
+  bool SetCenterHz(double hz) override {
+    if (!FLive) return false;
+    FCenter = hz;
+    return true;
+  }
   size_t Read(radio::Sample* out, size_t n) override {
     if (FSamples.empty() || FRead >= FFailAfter.load()) return 0;
     FRead += n;
@@ -40,7 +58,10 @@ public:
 
 private:
   std::vector<radio::Sample> FSamples;
-  double FRate, FCenter;
+  double FRate;
+  std::atomic<double> FCenter;
+  std::vector<double> FRates;
+  bool FLive = false;
   size_t FNext = 0;
   uint64_t FRead = 0;
   std::atomic<uint64_t> FFailAfter{UINT64_MAX};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 IqReceiver::IqReceiver(std::unique_ptr<radio::Engine> engine)
     : FEngine(std::move(engine)),
@@ -58,3 +59,18 @@ void IqReceiver::SetRunning(bool running) { running ? FEngine->Start() : FEngine
 bool IqReceiver::CanMoveBand() const { return FEngine->Live(); }
 
 void IqReceiver::MoveBand(double hz) { FEngine->SetCenterHz(hz); }
+
+bool IqReceiver::StepBandWidth(int steps) {
+  const std::vector<double> rates = FEngine->SampleRates();
+  if (rates.empty() || steps == 0) return false;
+  // From the offered rate nearest to the present one.
+  const double now = FEngine->SampleRate();
+  size_t at = 0;
+  for (size_t i = 1; i < rates.size(); ++i)
+    if (std::abs(rates[i] - now) < std::abs(rates[at] - now)) at = i;
+  const long last = static_cast<long>(rates.size()) - 1;
+  const size_t to = static_cast<size_t>(std::clamp(static_cast<long>(at) + steps, 0L, last));
+  if (rates[to] == now) return false;
+  FEngine->SetSampleRate(rates[to]);
+  return FEngine->SampleRate() != now;
+}

@@ -58,6 +58,7 @@ public:
   void SetRunning(bool running) override;
   bool CanMoveBand() const override;
   void MoveBand(double hz) override;
+  bool StepBandWidth(int steps) override;
   std::string Problem() const override { return FProblem; }
   bool FloatingLevels() const override { return true; }
 

@@ -73,6 +73,15 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond, std::unique_ptr<
   FLevelRuler->SetVStart(static_cast<float>(LevelLow()));
   FLevelRuler->SetVStop(static_cast<float>(LevelHigh()));
 
+  // The level axis's unit under it (dB on the simulated band, dBFS on a real one).
+  FUnitLabel = new TLabel(this);
+  FUnitLabel->SetParent(this);
+  FUnitLabel->SetBounds(kDisplayLeft - 40, kDisplayTop + kSpectrumHeight + 4, 36, 14);
+  FUnitLabel->SetAlignment(taRightJustify);
+  FUnitLabel->Font()->SetColor(clSilver);
+  FUnitLabel->SetTransparent(true);
+  FUnitLabel->SetCaption(FReceiver->LevelUnit());
+
   FSpectrum = new TPaintBox(this);
   FSpectrum->SetParent(this);
   FSpectrum->SetBounds(kDisplayLeft, kDisplayTop, kWaterfallWidth, kSpectrumHeight);
@@ -306,7 +315,9 @@ void TFrontPanel::ShowTuning() {
   const std::string text = Format("%.3f kHz ", FReceiver->Tuning() / 1000) +
                            PanelReceiver::ModeName(FReceiver->GetMode()) + (drm ? " (not decoded)" : "") +
                            Format(" %.1f kHz wide", FReceiver->Bandwidth() / 1000) +
-                           (problem.empty() ? std::string(" (click or wheel on the display)") : "  " + problem);
+                           (!problem.empty()           ? "  " + problem
+                            : FReceiver->CanMoveBand() ? std::string(" (click or wheel; Ctrl+wheel: band width)")
+                                                       : std::string(" (click or wheel on the display)"));
   if (text != FTuningLabel->Caption()) FTuningLabel->SetCaption(text);
   if (FIndicators) FIndicators->SetFrequency(FReceiver->Tuning());
   if (FSpectrum) FSpectrum->Invalidate();
@@ -358,6 +369,15 @@ void TFrontPanel::DisplayMouseWheel(TObject*, TShiftState shift, int delta, TPoi
   const int notches = FWheelRemainder / WHEEL_DELTA;
   FWheelRemainder -= notches * WHEEL_DELTA;
   if (notches == 0) return;
+  // With Ctrl the wheel widens or narrows the band itself (a device's
+  // sample rate), keeping the tuning within it.
+  if (shift.Contains(ssCtrl)) {
+    if (FReceiver->StepBandWidth(notches)) {
+      ShowBand();
+      Tune(FReceiver->Tuning());
+    }
+    return;
+  }
   const double step = shift.Contains(ssShift) ? kWheelStepShift : kWheelStep;
   // On the step's grid first, so that steps land on round frequencies.
   Tune(std::round(FReceiver->Tuning() / step) * step + notches * step);

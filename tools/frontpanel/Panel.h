@@ -141,6 +141,7 @@ private:
   TLabel* FFramesLabel = nullptr;
   TLabel* FTuningLabel = nullptr;
   TLabel* FTitle = nullptr;
+  TLabel* FUnitLabel = nullptr;
   TThreadedTimer* FTimer = nullptr;
 
   TPanel* FKeyPanel = nullptr;  // the keys' own parent: one radio group each

@@ -71,6 +71,9 @@ public:
   // it so that `hz` is its centre.
   virtual bool CanMoveBand() const { return false; }
   virtual void MoveBand(double) {}
+  // Steps the band's width (a live device's sample rate) through the rates
+  // it offers, `steps` up or down; false when nothing changed.
+  virtual bool StepBandWidth(int) { return false; }
   // Whether the waterfall's colours should follow the band's noise floor:
   // a real band's floor moves with the device, its gain and the recording.
   virtual bool FloatingLevels() const { return false; }

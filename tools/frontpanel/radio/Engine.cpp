@@ -26,17 +26,13 @@ Engine::Engine(std::unique_ptr<IqSource> source, const EngineOptions& options)
       FOptions(options),
       FRate(CheckedRate(FSource.get())),
       FCenter(FSource->CenterHz()),
-      FBlock(BlockSamples(FRate, options.blockSeconds)),
+      FBlock(1),
       FSamplesPerLine(1),
-      FSpectrum(options.spectrum),
-      FChannel(FRate, FBlock) {
+      FSpectrum(options.spectrum) {
   if (!std::isfinite(options.linesPerSecond) || options.linesPerSecond < 0.1 || options.linesPerSecond > 1000)
     throw std::invalid_argument("lines a second must be 0.1 .. 1000");
   FOptions.calibrateDb = Finite(options.calibrateDb, 0);
-  FSamplesPerLine = std::max<uint64_t>(1, static_cast<uint64_t>(std::llround(FRate / options.linesPerSecond)));
-  FUntilLine = FSamplesPerLine;
-  FInput.resize(FBlock);
-  FAudioBlock.resize(FChannel.MaxAudio());
+  ForRate(FRate);
   const size_t points = static_cast<size_t>(options.spectrum.points);
   FLineWork.assign(points, -200.0f);
   FPublishedLine.assign(points, -200.0f);
@@ -48,6 +44,31 @@ Engine::Engine(std::unique_ptr<IqSource> source, const EngineOptions& options)
     FAudio = AudioDevice::Open(static_cast<int>(ChannelReceiver::kAudioRate), 0.5, &FAudioNote);
     if (FAudio) FAudioNote = "sound: " + FAudio->Name();
   }
+}
+
+void Engine::ForRate(double rate) {
+  FRate = rate;
+  FBlock = BlockSamples(rate, FOptions.blockSeconds);
+  FSamplesPerLine = std::max<uint64_t>(1, static_cast<uint64_t>(std::llround(rate / FOptions.linesPerSecond)));
+  FUntilLine = FSamplesDone + FSamplesPerLine;
+  FChannel.reset();  // the old one's memory goes first
+  FChannel = std::make_unique<ChannelReceiver>(rate, FBlock);
+  FInput.resize(FBlock);
+  FAudioBlock.resize(FChannel->MaxAudio());
+  FSpectrum.Reset();
+  std::lock_guard<std::mutex> hold(FLock);
+  FSettingsChanged = true;  // the new channel takes the settings at the next block
+}
+
+bool Engine::SetSampleRate(double hz) {
+  if (!FSource->Live() || !std::isfinite(hz) || hz <= 0) return false;
+  const bool running = Running();
+  Stop();
+  const bool taken = FSource->SetSampleRate(hz);
+  const double rate = FSource->SampleRate();
+  if (std::isfinite(rate) && rate > 0 && rate != FRate) ForRate(rate);
+  if (running) Start();
+  return taken;
 }
 
 Engine::~Engine() {
@@ -155,7 +176,7 @@ void Engine::ApplySettings() {
     FSpectrum.Reset();
   }
   settings.offsetHz = std::clamp(tuning - FAppliedCenter, -FRate / 2, FRate / 2);
-  FChannel.Configure(settings);
+  FChannel->Configure(settings);
   if (FSource->Live()) {
     FSource->SetGainDb(gainDb);
     FInputGain = 1;
@@ -181,7 +202,7 @@ void Engine::Block(size_t n) {
   FClipped = FClipped || peak >= kFull;
 
   FSpectrum.Push(x, n);
-  const size_t audio = FChannel.Process(x, n, FAudioBlock.data());
+  const size_t audio = FChannel->Process(x, n, FAudioBlock.data());
   double power = 0;
   for (size_t i = 0; i < audio; ++i) power += static_cast<double>(FAudioBlock[i]) * FAudioBlock[i];
   FAudioPower += power;
@@ -206,13 +227,13 @@ void Engine::Publish() {
   EngineState& s = FPublished;
   s.lines = ++FLines;
   s.samples = FSamplesDone;
-  s.channelDbfs = FChannel.PowerDbfs();
+  s.channelDbfs = FChannel->PowerDbfs();
   s.channelDbm = s.channelDbfs + FOptions.calibrateDb;
-  s.squelchOpen = FChannel.SquelchOpen();
+  s.squelchOpen = FChannel->SquelchOpen();
   // A full-scale sine has a mean square of 1/2.
   s.audioDb = meanSquare > 0 ? 10 * std::log10(meanSquare * 2) : -200;
   s.clipping = FClipped;
-  s.phaseDegrees = FChannel.PhaseDegrees();
+  s.phaseDegrees = FChannel->PhaseDegrees();
   s.audioFill = FAudio ? FAudio->Fill() : 0;
   FClipped = false;
   FAudioPower = 0;

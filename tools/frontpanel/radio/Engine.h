@@ -73,6 +73,12 @@ public:
   void SetAgc(bool on);         // on at the start
   // A device is retuned; a file's band stays where it is (false).
   bool SetCenterHz(double hz);
+  // A device's rates, and a change of rate: the processing thread stops, the
+  // channel is made anew for the new rate and the thread goes on. The audio
+  // file and the sound device stay as they are. False for a file, or when
+  // the device refuses the rate (it then keeps its own).
+  std::vector<double> SampleRates() const { return FSource->SampleRates(); }
+  bool SetSampleRate(double hz);
 
   double SampleRate() const { return FRate; }
   bool Live() const { return FSource->Live(); }
@@ -98,6 +104,8 @@ public:
 
 private:
   void Run();
+  // Sizes everything that depends on the rate (at making, and after a change).
+  void ForRate(double rate);
   void Block(size_t n);
   void ApplySettings();
   void Publish();
@@ -111,7 +119,7 @@ private:
 
   // Processing-thread side.
   SpectrumAnalyzer FSpectrum;
-  ChannelReceiver FChannel;
+  std::unique_ptr<ChannelReceiver> FChannel;
   std::unique_ptr<AudioDevice> FAudio;
   std::string FAudioNote;
   std::unique_ptr<WavWriter> FAudioFile;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace radio {
 
@@ -35,6 +36,10 @@ public:
   // What the panel's controls set on a device; a file ignores them (false).
   virtual bool SetCenterHz(double) { return false; }
   virtual bool SetGainDb(double) { return false; }
+  // A device's sample rate: the rates it offers (ascending; empty for a
+  // file) and a change to one of them. SampleRate() then says what it took.
+  virtual std::vector<double> SampleRates() const { return {}; }
+  virtual bool SetSampleRate(double) { return false; }
   // A line that says what is playing, for the panel's title and the log.
   virtual std::string Describe() const = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <SoapySDR/Device.hpp>
 #include <SoapySDR/Formats.hpp>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -82,6 +83,34 @@ public:
     try {
       FDevice->setGain(SOAPY_SDR_RX, 0, db);
       return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  std::vector<double> SampleRates() const override {
+    try {
+      std::vector<double> rates = FDevice->listSampleRates(SOAPY_SDR_RX, 0);
+      // A device that gives ranges instead: the usual rates within them.
+      if (rates.empty()) {
+        for (const auto& range : FDevice->getSampleRateRange(SOAPY_SDR_RX, 0))
+          for (double r : {250e3, 1.024e6, 1.4e6, 1.8e6, 2.048e6, 2.4e6, 2.56e6, 3.2e6, 5e6, 8e6, 10e6, 20e6})
+            if (r >= range.minimum() && r <= range.maximum()) rates.push_back(r);
+      }
+      std::sort(rates.begin(), rates.end());
+      rates.erase(std::unique(rates.begin(), rates.end()), rates.end());
+      return rates;
+    } catch (const std::exception&) {
+      return {};
+    }
+  }
+  bool SetSampleRate(double hz) override {
+    if (!std::isfinite(hz) || hz <= 0) return false;
+    try {
+      // The stream stops for the change: not every driver takes it running.
+      FDevice->deactivateStream(FStream);
+      FDevice->setSampleRate(SOAPY_SDR_RX, 0, hz);
+      FRate = FDevice->getSampleRate(SOAPY_SDR_RX, 0);
+      return FDevice->activateStream(FStream) == 0 && FRate == hz;
     } catch (const std::exception&) {
       return false;
     }
