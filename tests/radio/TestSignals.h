@@ -54,46 +54,53 @@ inline void AddNoise(std::vector<Sample>& s, double power, unsigned seed = 1) {
   for (Sample& x : s) x += Sample(gauss(random), gauss(random));
 }
 
-// The strongest frequency of real samples at `rate` (Hz, to a bin of the
-// transform, refined by the neighbours), skipping `skip` samples at the start.
-inline double DominantFrequency(const std::vector<float>& audio, double rate, size_t skip = 0) {
-  if (audio.size() <= skip + 16) return 0;
-  const size_t n = audio.size() - skip;
+// The power spectrum of real samples from `skip` on (Hann window, so that a
+// strong tone does not leak over the rest): bin k is k * rate / Count.
+struct PowerSpectrum {
+  std::vector<double> power;
+  size_t count = 0;  // samples transformed
+};
+inline PowerSpectrum PowerOf(const std::vector<float>& audio, size_t skip) {
+  PowerSpectrum p;
+  if (audio.size() <= skip + 16) return p;
+  p.count = audio.size() - skip;
+  const size_t n = p.count;
   std::vector<float> in(audio.begin() + static_cast<std::ptrdiff_t>(skip), audio.end());
-  // A Hann window keeps a strong tone from leaking over the rest.
   for (size_t i = 0; i < n; ++i) in[i] *= static_cast<float>(0.5 - 0.5 * std::cos(kTwoPi * i / n));
   std::vector<fftwf_complex> out(n / 2 + 1);
   fftwf_plan plan = fftwf_plan_dft_r2c_1d(static_cast<int>(n), in.data(), out.data(), FFTW_ESTIMATE);
   fftwf_execute(plan);
   fftwf_destroy_plan(plan);
-  auto power = [&](size_t k) { return out[k][0] * out[k][0] + out[k][1] * out[k][1]; };
+  p.power.resize(out.size());
+  for (size_t k = 0; k < out.size(); ++k)
+    p.power[k] = static_cast<double>(out[k][0]) * out[k][0] + static_cast<double>(out[k][1]) * out[k][1];
+  return p;
+}
+
+// The strongest frequency of real samples at `rate` (Hz, to a bin of the
+// transform, refined by the neighbours), skipping `skip` samples at the start.
+inline double DominantFrequency(const std::vector<float>& audio, double rate, size_t skip = 0) {
+  const PowerSpectrum p = PowerOf(audio, skip);
+  if (p.power.size() < 3) return 0;
   size_t best = 1;
-  for (size_t k = 1; k < out.size(); ++k)
-    if (power(k) > power(best)) best = k;
+  for (size_t k = 1; k < p.power.size(); ++k)
+    if (p.power[k] > p.power[best]) best = k;
   double shift = 0;
-  if (best + 1 < out.size()) {
-    const double a = std::sqrt(power(best - 1)), b = std::sqrt(power(best)), c = std::sqrt(power(best + 1));
+  if (best + 1 < p.power.size()) {
+    const double a = std::sqrt(p.power[best - 1]), b = std::sqrt(p.power[best]), c = std::sqrt(p.power[best + 1]);
     if (a + b + c > 0) shift = (c - a) / (a + b + c);
   }
-  return (static_cast<double>(best) + shift) * rate / static_cast<double>(n);
+  return (static_cast<double>(best) + shift) * rate / static_cast<double>(p.count);
 }
 
 // The share of the power of real samples (from `skip` on) that lies within
 // 20 Hz of `hz`: near 1 for a clean tone, near 0 where it is absent.
 inline double ToneShare(const std::vector<float>& audio, double rate, double hz, size_t skip = 0) {
-  if (audio.size() <= skip + 16) return 0;
-  const size_t n = audio.size() - skip;
-  std::vector<float> in(audio.begin() + static_cast<std::ptrdiff_t>(skip), audio.end());
-  for (size_t i = 0; i < n; ++i) in[i] *= static_cast<float>(0.5 - 0.5 * std::cos(kTwoPi * i / n));
-  std::vector<fftwf_complex> out(n / 2 + 1);
-  fftwf_plan plan = fftwf_plan_dft_r2c_1d(static_cast<int>(n), in.data(), out.data(), FFTW_ESTIMATE);
-  fftwf_execute(plan);
-  fftwf_destroy_plan(plan);
+  const PowerSpectrum p = PowerOf(audio, skip);
   double total = 0, near = 0;
-  for (size_t k = 1; k < out.size(); ++k) {
-    const double p = static_cast<double>(out[k][0]) * out[k][0] + static_cast<double>(out[k][1]) * out[k][1];
-    total += p;
-    if (std::abs(static_cast<double>(k) * rate / static_cast<double>(n) - hz) <= 20) near += p;
+  for (size_t k = 1; k < p.power.size(); ++k) {
+    total += p.power[k];
+    if (std::abs(static_cast<double>(k) * rate / static_cast<double>(p.count) - hz) <= 20) near += p.power[k];
   }
   return total > 0 ? near / total : 0;
 }

@@ -92,41 +92,33 @@ void Engine::CloseAudioFile() {
   if (FAudioFile) FAudioFile->Close();
 }
 
-void Engine::SetTuningHz(double hz) {
-  if (!std::isfinite(hz)) return;
+template <typename Change>
+void Engine::Want(Change change) {
   std::lock_guard<std::mutex> hold(FLock);
-  FWantedTuning = hz;
+  change();
   FSettingsChanged = true;
+}
+
+void Engine::SetTuningHz(double hz) {
+  if (std::isfinite(hz)) Want([&] { FWantedTuning = hz; });
 }
 void Engine::SetMode(Mode mode) {
-  std::lock_guard<std::mutex> hold(FLock);
-  FWanted.mode = mode;
-  FSettingsChanged = true;
+  Want([&] { FWanted.mode = mode; });
 }
 void Engine::SetBandwidthHz(double hz) {
-  std::lock_guard<std::mutex> hold(FLock);
-  FWanted.bandwidthHz = hz;
-  FSettingsChanged = true;
+  Want([&] { FWanted.bandwidthHz = hz; });
 }
 void Engine::SetSquelchDbm(double dbm) {
-  std::lock_guard<std::mutex> hold(FLock);
-  FWanted.squelchDbfs = Finite(dbm, -200) - FOptions.calibrateDb;
-  FSettingsChanged = true;
+  Want([&] { FWanted.squelchDbfs = Finite(dbm, -200) - FOptions.calibrateDb; });
 }
 void Engine::SetVolume(double zeroToOne) {
-  std::lock_guard<std::mutex> hold(FLock);
-  FWanted.volume = static_cast<float>(std::clamp(Finite(zeroToOne, 0.5), 0.0, 1.0));
-  FSettingsChanged = true;
+  Want([&] { FWanted.volume = static_cast<float>(std::clamp(Finite(zeroToOne, 0.5), 0.0, 1.0)); });
 }
 void Engine::SetAgc(bool on) {
-  std::lock_guard<std::mutex> hold(FLock);
-  FWanted.agc = on;
-  FSettingsChanged = true;
+  Want([&] { FWanted.agc = on; });
 }
 void Engine::SetRfGainDb(double db) {
-  std::lock_guard<std::mutex> hold(FLock);
-  FWantedGainDb = std::clamp(Finite(db, 0), -60.0, 60.0);
-  FSettingsChanged = true;
+  Want([&] { FWantedGainDb = std::clamp(Finite(db, 0), -60.0, 60.0); });
 }
 bool Engine::SetCenterHz(double hz) {
   if (!FSource->Live() || !std::isfinite(hz) || hz < 0) return false;

@@ -108,6 +108,9 @@ private:
   void ForRate(double rate);
   void Block(size_t n);
   void ApplySettings();
+  // Changes what the controls want, under the lock, for the next block.
+  template <typename Change>
+  void Want(Change change);
   void Publish();
 
   std::unique_ptr<IqSource> FSource;
