@@ -267,6 +267,29 @@ TEST(EngineTest, ThreadPlaysAtTheFilesRateWhileControlsMove) {
   EXPECT_GT(last, 0u);
 }
 
+// A display that fell behind takes the lines it missed, oldest first, as
+// far back as the engine keeps them; the state is always the newest.
+TEST(EngineTest, KeepsTheLastLinesForADisplayThatFellBehind) {
+  const auto signal = Tone(kRate, 3000, 0.1, static_cast<size_t>(kRate / 10));
+  Engine engine(std::make_unique<LoopSource>(signal, kRate, kCenter), Quiet());  // 20 lines a second
+  std::vector<float> line;
+  radio::EngineState state;
+  uint64_t number = 0;
+  EXPECT_FALSE(engine.TakeNextLine(0, line, state, &number));
+  engine.Process(static_cast<uint64_t>(kRate / 20 * 3));
+  ASSERT_TRUE(engine.TakeNextLine(0, line, state, &number));
+  EXPECT_EQ(number, 1u);
+  EXPECT_EQ(state.lines, 3u);
+  EXPECT_EQ(line.size(), 640u);
+  ASSERT_TRUE(engine.TakeNextLine(2, line, state, &number));
+  EXPECT_EQ(number, 3u);
+  EXPECT_FALSE(engine.TakeNextLine(3, line, state, &number));
+  engine.Process(static_cast<uint64_t>(kRate / 20 * 17));
+  ASSERT_TRUE(engine.TakeNextLine(3, line, state, &number));
+  EXPECT_EQ(number, 20 - Engine::kKeptLines + 1);
+  EXPECT_EQ(state.lines, 20u);
+}
+
 TEST(EngineTest, RefusesWhatItCannotUse) {
   const auto signal = Tone(kRate, 0, 0.1, 1000);
   EXPECT_THROW(Engine(std::make_unique<LoopSource>(signal, 0.0), Quiet()), std::invalid_argument);

@@ -17,8 +17,9 @@ IqReceiver::IqReceiver(std::unique_ptr<radio::Engine> engine)
 IqReceiver::~IqReceiver() { FEngine->Stop(); }
 
 bool IqReceiver::Step() {
-  const bool fresh = FEngine->TakeLine(FLastLine, FLine, FState) && FState.lines > FLastLine;
-  if (fresh) FLastLine = FState.lines;
+  uint64_t number = 0;
+  const bool fresh = FEngine->TakeNextLine(FLastLine, FLine, FState, &number);
+  if (fresh) FLastLine = number;
   if (FState.failed && FProblem.empty()) FProblem = "stopped: " + FEngine->Error();
   return fresh;
 }

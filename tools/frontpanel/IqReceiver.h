@@ -7,6 +7,7 @@
 // Levels: the spectrum in dBFS; the S-meter in dBm, the channel power plus
 // the calibration (EngineOptions::calibrateDb); the squelch in dBm likewise.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,7 @@ public:
   bool StepBandWidth(int steps) override;
   std::string Problem() const override { return FProblem; }
   bool FloatingLevels() const override { return true; }
+  int Backlog() const override { return static_cast<int>(std::min<uint64_t>(FState.lines - FLastLine, 1000)); }
 
 private:
   std::unique_ptr<radio::Engine> FEngine;

@@ -246,6 +246,15 @@ void TFrontPanel::FollowNoiseFloor(const std::vector<float>& line) {
   FPalette.SetRange(FNoiseFloor - 10, FNoiseFloor + 70);
 }
 
+void TFrontPanel::AddLine() {
+  DrawLine();
+  // The trace: each bin's level averaged over the last few lines, so that the
+  // noise settles and a fading signal still moves.
+  const std::vector<float>& line = FReceiver->Line();
+  const size_t n = std::min(FAverage.size(), line.size());
+  for (size_t i = 0; i < n; ++i) FAverage[i] += (line[i] - FAverage[i]) * 0.35f;
+}
+
 void TFrontPanel::NextLine() {
   // A real receiver may have published nothing since the last tick (the
   // display's clock and the signal's differ a little): nothing to draw then,
@@ -254,12 +263,14 @@ void TFrontPanel::NextLine() {
     if (!FReceiver->Problem().empty()) ShowTuning();
     return;
   }
-  DrawLine();
-  // The trace: each bin's level averaged over the last few lines, so that the
-  // noise settles and a fading signal still moves.
-  const std::vector<float>& line = FReceiver->Line();
-  const size_t n = std::min(FAverage.size(), line.size());
-  for (size_t i = 0; i < n; ++i) FAverage[i] += (line[i] - FAverage[i]) * 0.35f;
+  AddLine();
+  // Lines that came within one tick (the ticks drift against a real
+  // receiver's lines) are drawn too, a few at the most, so that the
+  // waterfall skips none; the displays are painted once for them all.
+  for (int i = 0; i < kMaxCatchUp && FReceiver->Backlog() > 0 && FReceiver->Step(); ++i) {
+    ++FLines;
+    AddLine();
+  }
   FSpectrum->Invalidate();
   FWaterfall->Fill(FPicture.get());
   FBallistics.Update(PanelReceiver::ToMeterReading(FReceiver->LevelAtTuning()), FLineSeconds);

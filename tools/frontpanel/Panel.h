@@ -101,6 +101,9 @@ private:
   void DisplayMouseWheel(TObject* sender, TShiftState shift, int delta, TPoint pos, bool& handled);
   void PaintSpectrum(TObject* sender);
   void DrawLine();
+  // A new line into the waterfall and the trace's average.
+  void AddLine();
+  static constexpr int kMaxCatchUp = 3;
   void ShowFrames(TObject* sender);
   void ShowTuning();
   // Puts the band (title, frequency ruler) on the panel.

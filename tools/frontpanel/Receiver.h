@@ -26,6 +26,9 @@ public:
   // newest its processing thread published. False when there was none (the
   // last line stays).
   virtual bool Step() = 0;
+  // Lines that have come and not been taken yet (a real receiver's, when the
+  // display's ticks drift against them); the simulation has none.
+  virtual int Backlog() const { return 0; }
   virtual const std::vector<float>& Line() const = 0;  // level per point, dB
   virtual double StartHz() const = 0;
   virtual double StopHz() const = 0;

@@ -35,7 +35,7 @@ Engine::Engine(std::unique_ptr<IqSource> source, const EngineOptions& options)
   ForRate(FRate);
   const size_t points = static_cast<size_t>(options.spectrum.points);
   FLineWork.assign(points, -200.0f);
-  FPublishedLine.assign(points, -200.0f);
+  FPublishedLines.assign(points * kKeptLines, -200.0f);
   FWantedTuning = FCenter.load();
   FAppliedCenter = FCenter.load();
   if (!options.audioOutPath.empty())
@@ -138,11 +138,27 @@ std::string Engine::Error() const {
   return FError;
 }
 
+void Engine::CopyLine(uint64_t number, std::vector<float>& line) const {
+  const size_t points = FLineWork.size();
+  const auto first = FPublishedLines.begin() + static_cast<std::ptrdiff_t>((number % kKeptLines) * points);
+  line.assign(first, first + static_cast<std::ptrdiff_t>(points));  // no allocation once sized
+}
+
 bool Engine::TakeLine(uint64_t afterLine, std::vector<float>& line, EngineState& state) const {
   std::lock_guard<std::mutex> hold(FLock);
   if (FPublished.lines <= afterLine && !FPublished.failed) return false;
-  line.assign(FPublishedLine.begin(), FPublishedLine.end());  // no allocation once sized
+  CopyLine(FPublished.lines, line);
   state = FPublished;
+  return true;
+}
+
+bool Engine::TakeNextLine(uint64_t afterLine, std::vector<float>& line, EngineState& state, uint64_t* number) const {
+  std::lock_guard<std::mutex> hold(FLock);
+  state = FPublished;
+  if (FPublished.lines <= afterLine) return false;
+  const uint64_t oldest = FPublished.lines >= kKeptLines ? FPublished.lines - kKeptLines + 1 : 1;
+  *number = std::max(afterLine + 1, oldest);
+  CopyLine(*number, line);
   return true;
 }
 
@@ -215,9 +231,19 @@ void Engine::Publish() {
   const bool haveLine = FSpectrum.TakeLine(FLineWork.data());
   const double meanSquare = FAudioCount ? FAudioPower / static_cast<double>(FAudioCount) : 0;
   std::lock_guard<std::mutex> hold(FLock);
-  if (haveLine) std::copy(FLineWork.begin(), FLineWork.end(), FPublishedLine.begin());
+  // A line with no frame of its own (a line rate above the frame rate)
+  // repeats the one before.
+  const size_t points = FLineWork.size();
+  auto slot = [&](uint64_t n) {
+    return FPublishedLines.begin() + static_cast<std::ptrdiff_t>((n % kKeptLines) * points);
+  };
+  ++FLines;
+  if (haveLine)
+    std::copy(FLineWork.begin(), FLineWork.end(), slot(FLines));
+  else
+    std::copy(slot(FLines - 1), slot(FLines - 1) + static_cast<std::ptrdiff_t>(points), slot(FLines));
   EngineState& s = FPublished;
-  s.lines = ++FLines;
+  s.lines = FLines;
   s.samples = FSamplesDone;
   s.channelDbfs = FChannel->PowerDbfs();
   s.channelDbm = s.channelDbfs + FOptions.calibrateDb;

@@ -94,6 +94,13 @@ public:
   // `afterLine`: copies into line (resized once to the points) and returns
   // true; false when there is nothing new.
   bool TakeLine(uint64_t afterLine, std::vector<float>& line, EngineState& state) const;
+  // The oldest line after `afterLine` that is still kept (the last
+  // kKeptLines are), so that a display whose ticks drift against the lines
+  // can catch up rather than skip one: copies it into line and its number
+  // into *number and returns true; false when nothing came after afterLine.
+  // The state is the newest either way.
+  static constexpr uint64_t kKeptLines = 8;
+  bool TakeNextLine(uint64_t afterLine, std::vector<float>& line, EngineState& state, uint64_t* number) const;
   EngineState State() const;
 
   // Processes `samples` input samples on the calling thread, as fast as it
@@ -112,6 +119,7 @@ private:
   template <typename Change>
   void Want(Change change);
   void Publish();
+  void CopyLine(uint64_t number, std::vector<float>& line) const;  // under FLock
 
   std::unique_ptr<IqSource> FSource;
   EngineOptions FOptions;
@@ -143,7 +151,7 @@ private:
   double FWantedTuning;
   double FWantedGainDb = 0;
   bool FSettingsChanged = true;
-  std::vector<float> FPublishedLine;
+  std::vector<float> FPublishedLines;  // the last kKeptLines lines: line n at slot n % kKeptLines
   EngineState FPublished;
   std::string FError;
 
