@@ -1,6 +1,6 @@
 # What `cmake --install BUILD [--prefix DIR]` puts in place:
 #   lib/        librtl.so, libvcl.so and the package module libZUDADaru.so
-#   bin/        formview and frontpanel (they find the module in ../lib)
+#   bin/        formview, frontpanel and iqgen (they find the module in ../lib)
 #   include/    rtl/ and vcl/ (the platform), ZUDADaru/<folder>/ (the units)
 #   lib/cmake/ZUDADaru/   find_package(ZUDADaru): imported targets
 #                         ZUDADaru::rtl, ZUDADaru::vcl, ZUDADaru::ZUDADaru
@@ -13,7 +13,7 @@ set(ZD_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ZUDADaru)
 
 # Installed programs find the libraries beside them.
 set_target_properties(rtl vcl ZUDADaru PROPERTIES INSTALL_RPATH "$ORIGIN")
-foreach(tool formview frontpanel)
+foreach(tool formview frontpanel iqgen)
   if(TARGET ${tool})
     set_target_properties(${tool} PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
     install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
