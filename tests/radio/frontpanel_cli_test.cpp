@@ -135,6 +135,8 @@ TEST(FrontpanelCliTest, RefusesBadInputWithAMessageAndStatus) {
        {"--iq", good, "--rate", "96000", "--audio-out", "/nonexistent-folder/a.wav"},
        1,
        "nonexistent-folder"},
+      {"a rate no receiver has", {"--iq", good, "--rate", "100"}, 1, "cannot be received"},
+      {"rate beyond any device", {"--iq", good, "--rate", "2e9"}, 2, "out of range"},
       {"NaN centre", {"--iq", good, "--rate", "96000", "--center", "nan"}, 2, "out of range"},
       {"IQ options without input", {"--mode", "AM"}, 2, "need --iq"},
   };

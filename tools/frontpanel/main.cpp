@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
     else if (a == "--rate") {
       // The sample rate of a recording or a device; the line rate of the
       // simulated band (decided below, once every argument is read).
-      sampleRate = Real(i, argc, argv, 0, 1e10);
+      sampleRate = Real(i, argc, argv, 0, 1e9);
     } else if (a == "--headless")
       headless = true;
     else if (a == "--layout")
@@ -265,7 +265,9 @@ int main(int argc, char** argv) {
     } catch (const radio::SourceError& e) {
       Refuse(e.what());
     } catch (const std::invalid_argument& e) {
-      Usage(e.what());
+      // The options were checked above: what is left is the input's own
+      // (a recording at a rate no receiver has, say).
+      Refuse((iqPath.empty() ? deviceArgs : iqPath) + ": cannot be received: " + e.what());
     }
   }
 

@@ -16,8 +16,11 @@ double CheckedRate(const IqSource* source) {
   return rate;
 }
 
+// Samples read at a time: `seconds` of signal, at most 2^18 (a few MB of
+// buffers however fast the source).
 size_t BlockSamples(double rate, double seconds) {
-  return std::max<size_t>(16, static_cast<size_t>(rate * std::clamp(Finite(seconds, 0.005), 0.0001, 0.05)));
+  const double n = rate * std::clamp(Finite(seconds, 0.005), 0.0001, 0.05);
+  return static_cast<size_t>(std::clamp(n, 16.0, 262144.0));
 }
 }  // namespace
 

@@ -34,7 +34,7 @@ struct EngineOptions {
   bool realTime = true;         // a file plays at its rate; false: as fast as it goes
   std::string audioOutPath;     // a WAV of the audio, when not empty
   bool soundDevice = true;      // play to the sound device when there is one
-  double blockSeconds = 0.005;  // samples read at a time (clamped to 0.1 ms .. 50 ms)
+  double blockSeconds = 0.005;  // samples read at a time (0.1 .. 50 ms, 16 .. 2^18 samples)
 };
 
 // What the panel shows after a line.
