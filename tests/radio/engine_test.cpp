@@ -295,6 +295,8 @@ TEST(EngineTest, RefusesWhatItCannotUse) {
   EXPECT_THROW(Engine(std::make_unique<LoopSource>(signal, 0.0), Quiet()), std::invalid_argument);
   EXPECT_THROW(Engine(std::make_unique<LoopSource>(signal, std::nan("")), Quiet()), std::invalid_argument);
   EXPECT_THROW(Engine(nullptr, Quiet()), std::invalid_argument);
+  EXPECT_THROW(Engine(std::make_unique<LoopSource>(signal, 4e9), Quiet()), std::invalid_argument);
+  EXPECT_THROW(Engine(std::make_unique<LoopSource>(signal, 500), Quiet()), std::invalid_argument);
   EngineOptions o = Quiet();
   o.audioOutPath = "/nonexistent-folder/audio.wav";
   EXPECT_THROW(Engine(std::make_unique<LoopSource>(signal, kRate), o), radio::SourceError);
