@@ -41,8 +41,11 @@
 //   layout spectrum X Y W H / layout waterfall X Y W H / layout key MODE X Y W H
 // In a window when a display is there; with --headless (or without a
 // display) it runs on the off-screen host, writes a PNG of the panel after
-// every line to DIR (with --out) and stops after N lines (--frames, default
-// 100) or S seconds. It prints the process's CPU share of one core at the end.
+// every line to DIR (with --out; frame-NNNNN.png, NNNNN the line's number: a
+// real receiver's lines that came within one tick are drawn together and the
+// picture is named after the last) and stops after N lines (--frames,
+// default 100; a real receiver may pass N by the lines of that last tick) or
+// S seconds. It prints the process's CPU share of one core at the end.
 // With --report-memory it prints the resident memory, the live GDI objects
 // and device contexts and the bitmaps' pixel memory before the panel is made,
 // once it has shown its first line, when it stops and after it is freed
