@@ -61,6 +61,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -237,6 +238,9 @@ int main(int argc, char** argv) {
         file.rate = sampleRate.value_or(0);
         file.centerHz = center;
         source = radio::OpenIqFile(file);
+        if (sampleRate && source->SampleRate() != *sampleRate)
+          std::cout << "frontpanel: the recording states its own rate, " << std::fixed << std::setprecision(0)
+                    << source->SampleRate() << " samples a second: --rate " << *sampleRate << " is not used\n";
       } else {
         radio::SoapyOptions device;
         device.args = deviceArgs;
