@@ -20,9 +20,12 @@ namespace {
 using namespace radio_test;
 namespace fs = std::filesystem;
 
+// A folder of each test's own: CTest runs the tests side by side.
 std::string OutPath(const std::string& name) {
-  fs::create_directories(fs::path(ZD_TEST_OUT) / "cli");
-  return (fs::path(ZD_TEST_OUT) / "cli" / name).string();
+  const fs::path folder =
+      fs::path(ZD_TEST_OUT) / "cli" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  fs::create_directories(folder);
+  return (folder / name).string();
 }
 
 std::string Slurp(const std::string& path) {
