@@ -28,7 +28,9 @@ struct IqPanelFixture : ::testing::Test {
   LoopSource* source = nullptr;
 
   void Make(std::vector<radio::Sample> signal) {
-    auto loop = std::make_unique<LoopSource>(std::move(signal), kRate, kCenter);
+    Make(std::make_unique<LoopSource>(std::move(signal), kRate, kCenter));
+  }
+  void Make(std::unique_ptr<LoopSource> loop) {
     source = loop.get();
     radio::EngineOptions o;
     o.soundDevice = false;
@@ -141,16 +143,7 @@ TEST_F(IqPanelFixture, DeviceBandFollowsTuningAndCtrlWheel) {
   auto tone = radio_test::Tone(kRate, 10000, 0.1, static_cast<size_t>(kRate / 10));
   auto loop = std::make_unique<LoopSource>(tone, kRate, kCenter);
   loop->ActAsDevice({96000, kRate, 384000});
-  source = loop.get();
-  radio::EngineOptions o;
-  o.soundDevice = false;
-  o.linesPerSecond = 50;
-  o.spectrum.points = TFrontPanel::kWaterfallWidth;
-  auto iq = std::make_unique<IqReceiver>(std::make_unique<radio::Engine>(std::move(loop), o));
-  receiver = iq.get();
-  panel = std::make_unique<TFrontPanel>(nullptr, 50, std::move(iq));
-  host.Show(panel.get());
-  host.PaintPending();
+  Make(std::move(loop));
   ASSERT_TRUE(panel->Receiver().CanMoveBand());
 
   panel->Tune(kCenter + kRate);  // beyond the upper edge

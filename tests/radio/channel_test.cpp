@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "radio/TestSignals.h"
@@ -72,7 +74,15 @@ TEST(ChannelModes, NamesAreTheModesOwn) {
     const char* name;
   } names[] = {{Mode::AM, "AM"},   {Mode::ECSS, "ECSS"}, {Mode::FM, "FM"},  {Mode::LSB, "LSB"},
                {Mode::USB, "USB"}, {Mode::CW, "CW"},     {Mode::DRM, "DRM"}};
-  for (const auto& n : names) EXPECT_STREQ(radio::ModeName(n.mode), n.name);
+  for (const auto& n : names) {
+    EXPECT_STREQ(radio::ModeName(n.mode), n.name);
+    // Read back from the name, in any case.
+    EXPECT_EQ(radio::ParseMode(n.name), n.mode) << n.name;
+    std::string lower = n.name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(radio::ParseMode(lower), n.mode) << lower;
+  }
+  for (const char* bad : {"", "SAM", "A", "AMM", "usb "}) EXPECT_FALSE(radio::ParseMode(bad).has_value()) << bad;
 }
 
 TEST(ChannelDemodulators, EachModeGivesTheToneItCarries) {

@@ -57,6 +57,22 @@ std::vector<float> TakeLine(const Engine& engine) {
 
 constexpr double kRate = 96000, kCenter = 7100000;
 
+// What the receiver hears of `signal` (looped) in `mode`: the audio it
+// writes to its WAV over `seconds`, read back.
+std::vector<float> Hear(const std::vector<radio::Sample>& signal, Mode mode, double bandwidthHz, double tuneOffset,
+                        double seconds, bool agc = true) {
+  EngineOptions o = Quiet();
+  o.audioOutPath = OutPath("heard.audio.wav");
+  Engine engine(std::make_unique<LoopSource>(signal, kRate, kCenter), o);
+  engine.SetMode(mode);
+  engine.SetBandwidthHz(bandwidthHz);
+  engine.SetTuningHz(kCenter + tuneOffset);
+  engine.SetAgc(agc);
+  engine.Process(static_cast<uint64_t>(kRate * seconds));
+  engine.CloseAudioFile();
+  return radio::ReadWav(o.audioOutPath).samples;
+}
+
 // Each format: an AM carrier 12 kHz above the centre, 1 kHz modulated, written
 // as a recording, played through the receiver tuned to it, its audio written
 // to a WAV and read back: the tone is 1 kHz and the carrier is where the
@@ -128,17 +144,8 @@ TEST(EngineTest, ModesHearWhatTheyShould) {
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto source = std::make_unique<LoopSource>(c.signal, kRate, kCenter);
-    EngineOptions o = Quiet();
-    o.audioOutPath = OutPath("mode.audio.wav");
-    Engine engine(std::move(source), o);
-    engine.SetMode(c.mode);
-    engine.SetBandwidthHz(6000);
-    engine.SetTuningHz(kCenter + c.tuneOffset);
-    engine.Process(static_cast<uint64_t>(kRate * 1.0));
-    engine.CloseAudioFile();
-    const radio::WavData audio = radio::ReadWav(o.audioOutPath);
-    EXPECT_NEAR(DominantFrequency(audio.samples, 48000, 12000), c.tone, 5);
+    const std::vector<float> audio = Hear(c.signal, c.mode, 6000, c.tuneOffset, 1.0);
+    EXPECT_NEAR(DominantFrequency(audio, 48000, 12000), c.tone, 5);
   }
 }
 
@@ -155,15 +162,7 @@ TEST(EngineTest, SidebandsKeepToTheirSide) {
       if (agc) AddNoise(signal, 1e-5);  // -50 dBFS a sample: about -66 dBFS in 2.4 kHz
       double rms[2], share[2], dominant[2];
       for (int k = 0; k < 2; ++k) {
-        EngineOptions o = Quiet();
-        o.audioOutPath = OutPath("sideband.audio.wav");
-        Engine engine(std::make_unique<LoopSource>(signal, kRate, kCenter), o);
-        engine.SetMode(k == 0 ? Mode::USB : Mode::LSB);
-        engine.SetBandwidthHz(2400);
-        engine.SetAgc(agc);
-        engine.Process(static_cast<uint64_t>(kRate / 2));
-        engine.CloseAudioFile();
-        const std::vector<float> audio = radio::ReadWav(o.audioOutPath).samples;
+        const std::vector<float> audio = Hear(signal, k == 0 ? Mode::USB : Mode::LSB, 2400, 0, 0.5, agc);
         rms[k] = Rms(audio, 12000);
         share[k] = ToneShare(audio, 48000, 1500, 12000);
         dominant[k] = DominantFrequency(audio, 48000, 12000);

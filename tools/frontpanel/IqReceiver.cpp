@@ -14,8 +14,6 @@ IqReceiver::IqReceiver(std::unique_ptr<radio::Engine> engine)
   FEngine->SetSquelchDbm(FSquelch);
 }
 
-IqReceiver::~IqReceiver() { FEngine->Stop(); }
-
 bool IqReceiver::Step() {
   uint64_t number = 0;
   const bool fresh = FEngine->TakeNextLine(FLastLine, FLine, FState, &number);

@@ -23,7 +23,6 @@ public:
   static constexpr double kAudioLowDb = -42, kAudioHighDb = 6;
 
   explicit IqReceiver(std::unique_ptr<radio::Engine> engine);
-  ~IqReceiver() override;
 
   radio::Engine& Engine() { return *FEngine; }
 

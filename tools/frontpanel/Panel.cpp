@@ -193,7 +193,6 @@ TFrontPanel::~TFrontPanel() {
   // the view lets go of the picture before it is freed.
   delete FTimer;
   FTimer = nullptr;
-  FReceiver->SetRunning(false);
   if (FWaterfall) FWaterfall->Fill(nullptr);
 }
 
@@ -283,7 +282,6 @@ void TFrontPanel::NextLine() {
                            "    peak " + MeterText(FBallistics.Peak());
   if (peak != FPeakLabel->Caption()) FPeakLabel->SetCaption(peak);
   ShowState();
-  if (!FReceiver->Problem().empty()) ShowTuning();
   ++FLines;
   if (OnLine) OnLine(FLines);
 }

@@ -178,7 +178,6 @@ public:
   // Moves the levels the colours span (high at least 1 dB above low; values
   // that are not finite are ignored).
   void SetRange(double lowDb, double highDb);
-  double Low() const { return FLow; }
 
 private:
   double FLow, FScale;

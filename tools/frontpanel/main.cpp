@@ -55,7 +55,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -127,17 +126,10 @@ double Real(int& i, int argc, char** argv, double lo, double hi) {
   return v;
 }
 
-std::optional<radio::Mode> ParseMode(std::string name) {
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (int m = static_cast<int>(radio::Mode::AM); m <= static_cast<int>(radio::Mode::DRM); ++m)
-    if (name == radio::ModeName(static_cast<radio::Mode>(m))) return static_cast<radio::Mode>(m);
-  return std::nullopt;
-}
-
 long Number(int& i, int argc, char** argv, long lo, long hi) {
-  if (i + 1 >= argc) Usage(std::string(argv[i]) + " needs a value");
+  const char* text = Value(i, argc, argv);
   char* end = nullptr;
-  const long v = std::strtol(argv[++i], &end, 10);
+  const long v = std::strtol(text, &end, 10);
   if (!end || *end || v < lo || v > hi) Usage(std::string(argv[i - 1]) + " out of range");
   return v;
 }
@@ -172,7 +164,7 @@ int main(int argc, char** argv) {
       engineOptions.calibrateDb = Real(i, argc, argv, -300, 300);
     else if (a == "--mode") {
       const std::string name = Value(i, argc, argv);
-      mode = ParseMode(name);
+      mode = radio::ParseMode(name);
       if (!mode) Usage("unknown mode " + name + " (AM, ECSS, FM, LSB, USB, CW or DRM)");
     } else if (a == "--window") {
       const std::string name = Value(i, argc, argv);
@@ -224,7 +216,6 @@ int main(int argc, char** argv) {
       Usage("--center, --tune, --gain, --format, --mode and --audio-out need --iq or --device");
   }
   if (lines < 0) lines = 25;
-  const long rate = lines;
 
   // The input is opened, and refused, before anything starts.
   std::unique_ptr<PanelReceiver> receiver;
@@ -292,7 +283,7 @@ int main(int argc, char** argv) {
   if (!out.empty()) std::filesystem::create_directories(out);
 
   if (reportMemory) ReportMemory("before");
-  auto panel = std::make_unique<TFrontPanel>(nullptr, static_cast<int>(rate), std::move(receiver));
+  auto panel = std::make_unique<TFrontPanel>(nullptr, static_cast<int>(lines), std::move(receiver));
   host->Show(panel.get());
   if (layout) {
     auto print = [](const std::string& what, TControl* c) {
@@ -314,7 +305,7 @@ int main(int argc, char** argv) {
   panel->OnLine = [&](long long line) {
     // The start is taken after two seconds of lines, once everything drawn
     // on first use exists (pictures and canvases that controls make then).
-    if (reportMemory && line == std::max<long long>(1, 2 * rate)) ReportMemory("start");
+    if (reportMemory && line == std::max<long long>(1, 2 * lines)) ReportMemory("start");
     if (!out.empty()) {
       char name[32];
       std::snprintf(name, sizeof name, "frame-%05lld.png", line);

@@ -7,6 +7,7 @@
 #include <liquid/liquid.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -143,6 +144,17 @@ const char* ModeName(Mode mode) {
     case Mode::DRM: return "DRM";
   }
   return "?";
+}
+
+std::optional<Mode> ParseMode(const std::string& name) {
+  for (const Mode mode : {Mode::AM, Mode::ECSS, Mode::FM, Mode::LSB, Mode::USB, Mode::CW, Mode::DRM}) {
+    const std::string text = ModeName(mode);
+    if (text.size() == name.size() && std::equal(text.begin(), text.end(), name.begin(), [](char a, char b) {
+          return a == std::toupper(static_cast<unsigned char>(b));
+        }))
+      return mode;
+  }
+  return std::nullopt;
 }
 
 struct ChannelReceiver::Chain {

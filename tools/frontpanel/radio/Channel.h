@@ -18,6 +18,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "IqSource.h"
 
@@ -25,6 +27,9 @@ namespace radio {
 
 enum class Mode { AM, ECSS, FM, LSB, USB, CW, DRM };
 const char* ModeName(Mode mode);
+// The mode of a name as ModeName gives it (case-insensitive); nullopt for
+// anything else.
+std::optional<Mode> ParseMode(const std::string& name);
 
 struct ChannelSettings {
   Mode mode = Mode::AM;

@@ -127,9 +127,7 @@ void Engine::SetRfGainDb(double db) {
 }
 bool Engine::SetCenterHz(double hz) {
   if (!FSource->Live() || !std::isfinite(hz) || hz < 0) return false;
-  FCenter = hz;
-  std::lock_guard<std::mutex> hold(FLock);
-  FSettingsChanged = true;
+  Want([&] { FCenter = hz; });
   return true;
 }
 
@@ -143,15 +141,18 @@ std::string Engine::Error() const {
   return FError;
 }
 
+std::ptrdiff_t Engine::Slot(uint64_t number) const {
+  return static_cast<std::ptrdiff_t>((number % kKeptLines) * FLineWork.size());
+}
+
 void Engine::CopyLine(uint64_t number, std::vector<float>& line) const {
-  const size_t points = FLineWork.size();
-  const auto first = FPublishedLines.begin() + static_cast<std::ptrdiff_t>((number % kKeptLines) * points);
-  line.assign(first, first + static_cast<std::ptrdiff_t>(points));  // no allocation once sized
+  const auto first = FPublishedLines.begin() + Slot(number);
+  line.assign(first, first + static_cast<std::ptrdiff_t>(FLineWork.size()));  // no allocation once sized
 }
 
 bool Engine::TakeLine(uint64_t afterLine, std::vector<float>& line, EngineState& state) const {
   std::lock_guard<std::mutex> hold(FLock);
-  if (FPublished.lines <= afterLine && !FPublished.failed) return false;
+  if (FPublished.lines <= afterLine) return false;
   CopyLine(FPublished.lines, line);
   state = FPublished;
   return true;
@@ -188,7 +189,7 @@ void Engine::ApplySettings() {
     FAppliedCenter = center;
     FSpectrum.Reset();
   }
-  settings.offsetHz = std::clamp(tuning - FAppliedCenter, -FRate / 2, FRate / 2);
+  settings.offsetHz = tuning - FAppliedCenter;  // kept within the band by the channel
   FChannel->Configure(settings);
   if (FSource->Live()) {
     FSource->SetGainDb(gainDb);
@@ -203,15 +204,17 @@ void Engine::Block(size_t n) {
   // The RF gain (a file's), and whether the front end clipped: a component
   // at full scale.
   constexpr float kFull = 0.99f;
+  float peak = 0;
   if (FInputGain != 1) {
     for (size_t i = 0; i < n; ++i) {
       const float re = std::clamp(x[i].real() * FInputGain, -1.0f, 1.0f);
       const float im = std::clamp(x[i].imag() * FInputGain, -1.0f, 1.0f);
       x[i] = {re, im};
+      peak = std::max({peak, std::abs(re), std::abs(im)});
     }
+  } else {
+    for (size_t i = 0; i < n; ++i) peak = std::max({peak, std::abs(x[i].real()), std::abs(x[i].imag())});
   }
-  float peak = 0;
-  for (size_t i = 0; i < n; ++i) peak = std::max({peak, std::abs(x[i].real()), std::abs(x[i].imag())});
   FClipped = FClipped || peak >= kFull;
 
   FSpectrum.Push(x, n);
@@ -238,15 +241,12 @@ void Engine::Publish() {
   std::lock_guard<std::mutex> hold(FLock);
   // A line with no frame of its own (a line rate above the frame rate)
   // repeats the one before.
-  const size_t points = FLineWork.size();
-  auto slot = [&](uint64_t n) {
-    return FPublishedLines.begin() + static_cast<std::ptrdiff_t>((n % kKeptLines) * points);
-  };
+  const auto lines = FPublishedLines.begin();
   ++FLines;
   if (haveLine)
-    std::copy(FLineWork.begin(), FLineWork.end(), slot(FLines));
+    std::copy(FLineWork.begin(), FLineWork.end(), lines + Slot(FLines));
   else
-    std::copy(slot(FLines - 1), slot(FLines - 1) + static_cast<std::ptrdiff_t>(points), slot(FLines));
+    std::copy_n(lines + Slot(FLines - 1), FLineWork.size(), lines + Slot(FLines));
   EngineState& s = FPublished;
   s.lines = FLines;
   s.samples = FSamplesDone;

@@ -120,6 +120,7 @@ private:
   template <typename Change>
   void Want(Change change);
   void Publish();
+  std::ptrdiff_t Slot(uint64_t number) const;                      // where line `number` is kept in FPublishedLines
   void CopyLine(uint64_t number, std::vector<float>& line) const;  // under FLock
 
   std::unique_ptr<IqSource> FSource;
