@@ -62,7 +62,8 @@ constexpr double kRate = 96000, kCenter = 7100000;
 std::vector<float> Hear(const std::vector<radio::Sample>& signal, Mode mode, double bandwidthHz, double tuneOffset,
                         double seconds, bool agc = true) {
   EngineOptions o = Quiet();
-  o.audioOutPath = OutPath("heard.audio.wav");
+  // Named after the test: CTest runs the tests side by side.
+  o.audioOutPath = OutPath(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".audio.wav");
   Engine engine(std::make_unique<LoopSource>(signal, kRate, kCenter), o);
   engine.SetMode(mode);
   engine.SetBandwidthHz(bandwidthHz);
