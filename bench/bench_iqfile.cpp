@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "IqFile.h"
+#include "radio/IqFile.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <random>
 #include <vector>
 
-#include "Channel.h"
-#include "Spectrum.h"
+#include "radio/Channel.h"
+#include "radio/Spectrum.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "Engine.h"
-#include "IqFile.h"
+#include "radio/Engine.h"
+#include "radio/IqFile.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "IqFile.h"
+#include "radio/IqFile.h"
 
 namespace {
 

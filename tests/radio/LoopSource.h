@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "IqSource.h"
+#include "radio/IqSource.h"
 
 namespace radio_test {
 

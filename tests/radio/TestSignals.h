@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "IqSource.h"
+#include "radio/IqSource.h"
 
 namespace radio_test {
 

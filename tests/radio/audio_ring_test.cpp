@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "AudioRing.h"
+#include "radio/AudioRing.h"
 
 namespace {
 

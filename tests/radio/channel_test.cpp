@@ -2,7 +2,7 @@
 // gives, the side bands, the power meter, the squelch, tuning by offset,
 // settings out of range and the input rates.
 
-#include "Channel.h"
+#include "radio/Channel.h"
 
 #include <gtest/gtest.h>
 

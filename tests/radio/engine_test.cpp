@@ -3,7 +3,7 @@
 // carrier where the spectrum line says, the S-meter's steps, the processing
 // thread with the controls moving, and the refusals.
 
-#include "Engine.h"
+#include "radio/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "IqFile.h"
+#include "radio/IqFile.h"
 #include "LoopSource.h"
 #include "TestSignals.h"
 

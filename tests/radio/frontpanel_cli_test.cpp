@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "IqFile.h"
+#include "radio/IqFile.h"
 #include "TestSignals.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "IqFile.h"
+#include "radio/IqFile.h"
 #include "radio/TestSignals.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // shows, what level it reads with each window, the noise floor, the
 // averaging, and the options it refuses.
 
-#include "Spectrum.h"
+#include "radio/Spectrum.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine.h"
+#include "radio/Engine.h"
 #include "Receiver.h"
 
 class IqReceiver final : public PanelReceiver {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Channel.h"
+#include "radio/Channel.h"
 
 // The receiver as the panel sees it: a spectrum line after each Step(), the
 // band it covers, the controls' settings and the indicators' readings. Called

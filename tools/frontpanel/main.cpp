@@ -67,7 +67,7 @@
 
 #include "IqReceiver.h"
 #include "Panel.h"
-#include "SoapySource.h"
+#include "radio/SoapySource.h"
 #include "vcl/Gdi.h"
 #include "vcl/Graphics.h"
 #include "vcl/Host.h"

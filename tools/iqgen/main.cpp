@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "IqFile.h"
+#include "radio/IqFile.h"
 
 namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;

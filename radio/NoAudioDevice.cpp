@@ -1,6 +1,6 @@
 // Without SDL2 there is no sound device: the receiver plays to its file alone.
 #ifndef ZD_HAVE_SDL_AUDIO
-#include "AudioDevice.h"
+#include "radio/AudioDevice.h"
 
 namespace radio {
 std::unique_ptr<AudioDevice> AudioDevice::Open(int, double, std::string* why) {

@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "AudioDevice.h"
-#include "Channel.h"
-#include "IqFile.h"
-#include "IqSource.h"
-#include "Spectrum.h"
+#include "radio/AudioDevice.h"
+#include "radio/Channel.h"
+#include "radio/IqFile.h"
+#include "radio/IqSource.h"
+#include "radio/Spectrum.h"
 
 namespace radio {
 

@@ -1,4 +1,4 @@
-#include "AudioDevice.h"
+#include "radio/AudioDevice.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 // Without SoapySDR there are no live devices: opening one says so.
 #ifndef ZD_HAVE_SOAPYSDR
-#include "SoapySource.h"
+#include "radio/SoapySource.h"
 
 namespace radio {
 bool SoapyAvailable() { return false; }

@@ -1,4 +1,4 @@
-#include "Engine.h"
+#include "radio/Engine.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "IqFile.h"
+#include "radio/IqFile.h"
 
 #include <sys/stat.h>
 

@@ -21,7 +21,7 @@
 #include <optional>
 #include <string>
 
-#include "IqSource.h"
+#include "radio/IqSource.h"
 
 namespace radio {
 

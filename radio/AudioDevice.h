@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "AudioRing.h"
+#include "radio/AudioRing.h"
 
 namespace radio {
 

@@ -1,4 +1,4 @@
-#include "SoapySource.h"
+#include "radio/SoapySource.h"
 
 #include <SoapySDR/Device.hpp>
 #include <SoapySDR/Formats.hpp>

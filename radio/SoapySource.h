@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "IqSource.h"
+#include "radio/IqSource.h"
 
 namespace radio {
 

@@ -1,4 +1,4 @@
-#include "AudioRing.h"
+#include "radio/AudioRing.h"
 
 #include <algorithm>
 #include <bit>

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "IqSource.h"
+#include "radio/IqSource.h"
 
 namespace radio {
 

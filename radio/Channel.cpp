@@ -1,4 +1,4 @@
-#include "Channel.h"
+#include "radio/Channel.h"
 
 // liquid-dsp takes std::complex<float> as its complex type when <complex>
 // comes first.
