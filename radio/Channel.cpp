@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <numbers>
 #include <stdexcept>
@@ -191,12 +192,21 @@ struct ChannelReceiver::Chain {
   }
 };
 
+void CheckInputRate(double rate) {
+  if (rate >= kMinInputRate && rate <= kMaxInputRate) return;
+  char text[160];
+  if (std::isfinite(rate))
+    std::snprintf(text, sizeof text, "the sample rate of %.0f samples a second is outside 1 kS/s .. 1 GS/s", rate);
+  else
+    std::snprintf(text, sizeof text, "the sample rate is not a number (1 kS/s .. 1 GS/s are received)");
+  throw std::invalid_argument(text);
+}
+
 ChannelReceiver::ChannelReceiver(double inputRate, size_t maxBlock)
     : FChain(std::make_unique<Chain>()), FInputRate(inputRate), FMaxBlock(maxBlock) {
-  if (!(inputRate >= 1000 && inputRate <= 1e10))
-    throw std::invalid_argument("ChannelReceiver: the input rate must be 1 kHz .. 10 GHz");
+  CheckInputRate(inputRate);
   if (maxBlock == 0 || maxBlock > (size_t{1} << 24))
-    throw std::invalid_argument("ChannelReceiver: the block size must be 1 .. 2^24 samples");
+    throw std::invalid_argument("the channel's block size must be 1 .. 2^24 samples");
   Chain& c = *FChain;
 
   double stageRate = inputRate;
