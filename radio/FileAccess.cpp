@@ -87,8 +87,16 @@ FilePtr OpenForReading(const std::string& path, uint64_t& size) {
 
 FilePtr OpenForWriting(const std::string& path) {
   FilePtr file(std::fopen(path.c_str(), "wb"));
-  if (!file) Fail(path, "cannot write: " + Why(errno, Access::Write));
-  return file;
+  if (file) return file;
+  const int error = errno;
+  // "No such file" from a folder that is there: one that takes no new files
+  // (/proc, say).
+  const size_t slash = path.find_last_of('/');
+  struct stat st {};
+  if (error == ENOENT && ::stat(slash == std::string::npos ? "." : path.substr(0, slash + 1).c_str(), &st) == 0 &&
+      S_ISDIR(st.st_mode))
+    Fail(path, "cannot write: its folder takes no new files");
+  Fail(path, "cannot write: " + Why(error, Access::Write));
 }
 
 bool SeekTo(std::FILE* file, uint64_t offset) {

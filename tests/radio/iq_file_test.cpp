@@ -718,8 +718,12 @@ TEST(IqWrite, RefusalsSayWhy) {
     const std::string& path;
     const char* why;
   };
-  for (const Case& c : {Case{missing, "cannot write: its folder does not exist"},
-                        Case{folder, "cannot write: it is a folder, not a file"}}) {
+  std::vector<Case> cases = {{missing, "cannot write: its folder does not exist"},
+                             {folder, "cannot write: it is a folder, not a file"}};
+  // A folder that is there but makes no files says "no such file" too.
+  const std::string inProc = "/proc/zd_audio.wav";
+  if (fs::is_directory("/proc")) cases.push_back({inProc, "cannot write: its folder takes no new files"});
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     const std::string expected = c.path + ": " + c.why;
     EXPECT_EQ(RefusalOf([&] { radio::WriteIqFile(c.path, IqWriteOptions{}, s, 1); }), expected);
