@@ -157,7 +157,12 @@ private:
   size_t RepeatAlongTheBuffer(size_t frames) {
     const size_t bytes = frames * FFrameBytes;
     const size_t copies = FBuffer.size() / bytes;
-    for (size_t c = 1; c < copies; ++c) std::memcpy(FBuffer.data() + c * bytes, FBuffer.data(), bytes);
+    // Doubling what is there: a few copies even for a file of one sample.
+    for (size_t filled = bytes; filled < copies * bytes;) {
+      const size_t n = std::min(filled, copies * bytes - filled);
+      std::memcpy(FBuffer.data() + filled, FBuffer.data(), n);
+      filled += n;
+    }
     return frames * copies;
   }
 
