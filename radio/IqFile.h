@@ -45,8 +45,9 @@ struct IqFileOptions {
 // Opens a recording; throws SourceError with a message for the user when the
 // file is missing, unreadable, not a regular file (a folder, a pipe, a
 // device: refused before anything reads it), of an unknown format, malformed
-// or truncated (a WAV whose data chunk runs past the file's end, a raw file
-// that stops inside a sample, a file with no samples at all), or when the
+// or truncated (a WAV whose data chunk runs past the file's end or is not
+// among its first 256 chunks, a raw file that stops inside a sample, a file
+// with no samples at all), or when the
 // rate is missing, zero, negative or not finite. A WAV read although it is
 // not as it should be (a chunk without its pad byte) says so in the
 // source's Warning().

@@ -1,7 +1,9 @@
 // IQ recordings: what WriteIqFile writes OpenIqFile reads back in every
 // format, the reader loops exactly, finds the centre frequency, and refuses
-// every malformed file with a message that says why. WavWriter and ReadWav
-// round trip the receiver's audio.
+// every malformed file with a message that says why; hostile files (tails of
+// zeros, pipes and devices, chunks without their pad byte, a file of one
+// sample) cost no more than ordinary ones. WavWriter and ReadWav round trip
+// the receiver's audio.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
