@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "radio/IqFile.h"
+#include "radio/WavReader.h"
 
 namespace {
 

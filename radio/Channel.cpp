@@ -1,5 +1,7 @@
 #include "radio/Channel.h"
 
+#include "radio/Mixer.h"
+
 // liquid-dsp takes std::complex<float> as its complex type when <complex>
 // comes first.
 #include <complex>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <numbers>
 #include <stdexcept>
@@ -63,62 +66,6 @@ bool ValidMode(Mode mode) {
 }
 
 double Finite(double value, double fallback) { return std::isnan(value) ? fallback : value; }
-
-// The mixer that shifts the channel to zero, at the input rate: a table of
-// one run of kMixRun steps of the oscillator, turned at the start of each
-// run by the phase, which is kept in double precision. Two complex products
-// a sample that the compiler vectorises, no drift, and a phase that runs on
-// through a retune. (liquid's NCO computes a sine and a cosine a sample:
-// it took half the channel's time at 2.4 MS/s.)
-class Mixer {
-public:
-  static constexpr size_t kMixRun = 1024;
-
-  Mixer() : FTable(kMixRun, Sample(1, 0)) {}
-
-  // Radians a sample, the direction included (negative: mixing down).
-  void SetStep(double step) {
-    if (step == FStep) return;
-    FStep = step;
-    for (size_t k = 0; k < kMixRun; ++k) {
-      const double a = step * static_cast<double>(k);
-      FTable[k] = Sample(static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)));
-    }
-  }
-
-  void Run(const Sample* in, Sample* out, size_t count) {
-    if (FStep == 0 && FPhase == 0) {
-      std::copy(in, in + count, out);
-      return;
-    }
-    // As plain floats: std::complex's product checks for NaNs and calls out.
-    const float* x = reinterpret_cast<const float*>(in);
-    float* y = reinterpret_cast<float*>(out);
-    const float* t = reinterpret_cast<const float*>(FTable.data());
-    while (count > 0) {
-      const size_t n = std::min(count, kMixRun);
-      const auto br = static_cast<float>(std::cos(FPhase)), bi = static_cast<float>(std::sin(FPhase));
-      for (size_t i = 0; i < n; ++i) {
-        const float cr = t[2 * i] * br - t[2 * i + 1] * bi;
-        const float ci = t[2 * i] * bi + t[2 * i + 1] * br;
-        const float xr = x[2 * i], xi = x[2 * i + 1];
-        y[2 * i] = xr * cr - xi * ci;
-        y[2 * i + 1] = xr * ci + xi * cr;
-      }
-      FPhase = std::remainder(FPhase + FStep * static_cast<double>(n), kTwoPi);
-      x += 2 * n;
-      y += 2 * n;
-      count -= n;
-    }
-  }
-
-  double Phase() const { return FPhase; }
-
-private:
-  std::vector<Sample> FTable;
-  double FStep = 0;
-  double FPhase = 0;
-};
 
 // A Kaiser low-pass of `n` taps, cutoff fc (normalised), DC gain 1.
 std::vector<float> LowPass(unsigned n, float fc) {
@@ -191,12 +138,21 @@ struct ChannelReceiver::Chain {
   }
 };
 
+void CheckInputRate(double rate) {
+  if (rate >= kMinInputRate && rate <= kMaxInputRate) return;
+  char text[160];
+  if (std::isfinite(rate))
+    std::snprintf(text, sizeof text, "the sample rate of %.0f samples a second is outside 1 kS/s .. 1 GS/s", rate);
+  else
+    std::snprintf(text, sizeof text, "the sample rate is not a number (1 kS/s .. 1 GS/s are received)");
+  throw std::invalid_argument(text);
+}
+
 ChannelReceiver::ChannelReceiver(double inputRate, size_t maxBlock)
     : FChain(std::make_unique<Chain>()), FInputRate(inputRate), FMaxBlock(maxBlock) {
-  if (!(inputRate >= 1000 && inputRate <= 1e10))
-    throw std::invalid_argument("ChannelReceiver: the input rate must be 1 kHz .. 10 GHz");
+  CheckInputRate(inputRate);
   if (maxBlock == 0 || maxBlock > (size_t{1} << 24))
-    throw std::invalid_argument("ChannelReceiver: the block size must be 1 .. 2^24 samples");
+    throw std::invalid_argument("the channel's block size must be 1 .. 2^24 samples");
   Chain& c = *FChain;
 
   double stageRate = inputRate;

@@ -42,13 +42,20 @@ struct ChannelSettings {
   float volume = 0.5f;  // 0 .. 1, applied after the AGC
 };
 
+// The input rates a receiver has: 1 kS/s .. 1 GS/s.
+constexpr double kMinInputRate = 1e3, kMaxInputRate = 1e9;
+// Throws std::invalid_argument, with a message for the user ("the sample
+// rate of 100 samples a second is outside 1 kS/s .. 1 GS/s"), for a rate
+// outside those (or not a number).
+void CheckInputRate(double rate);
+
 class ChannelReceiver {
 public:
   static constexpr double kAudioRate = 48000;
 
-  // inputRate > 0 (throws std::invalid_argument otherwise: also for rates
-  // below 1 kHz or above 10 GHz, which no receiver has); blocks handed to
-  // Process hold at most maxBlock samples (1 .. 2^24, else the same error).
+  // inputRate within kMinInputRate .. kMaxInputRate (CheckInputRate's
+  // std::invalid_argument otherwise); blocks handed to Process hold at most
+  // maxBlock samples (1 .. 2^24, else std::invalid_argument too).
   ChannelReceiver(double inputRate, size_t maxBlock);
   ~ChannelReceiver();
   ChannelReceiver(const ChannelReceiver&) = delete;

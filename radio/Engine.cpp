@@ -12,9 +12,9 @@ double Finite(double v, double fallback) { return std::isfinite(v) ? v : fallbac
 double CheckedRate(const IqSource* source) {
   if (!source) throw std::invalid_argument("no source");
   const double rate = source->SampleRate();
-  // Beyond 1 GS/s no receiver samples (a header that says so is wrong).
-  if (!std::isfinite(rate) || rate <= 0 || rate > 1e9)
-    throw std::invalid_argument("the sample rate must be > 0 and at most 1 GS/s");
+  // Below 1 kS/s or beyond 1 GS/s no receiver samples (a header that says
+  // so is wrong): refused before anything is made for the rate.
+  CheckInputRate(rate);
   return rate;
 }
 

@@ -53,7 +53,8 @@ struct EngineState {
 class Engine {
 public:
   // Throws std::invalid_argument for bad options or a source's rate outside
-  // 1 kHz .. 1 GS/s, and SourceError when the audio file cannot be made.
+  // 1 kS/s .. 1 GS/s (CheckInputRate), and SourceError when the audio file
+  // cannot be made.
   // The thread starts with Start().
   Engine(std::unique_ptr<IqSource> source, const EngineOptions& options);
   ~Engine();

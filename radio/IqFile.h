@@ -13,16 +13,19 @@
 // .cf32 .wav; also .raw/.bin are not guessed).
 //
 // The reader streams through the file with one buffer made at opening and
-// loops at the end, so that playing never allocates.
+// loops at the end, so that playing never allocates; a file shorter than
+// the buffer is read whole into it and repeated along it, so that however
+// short it plays at its rate.
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "radio/IqSource.h"
+#include "radio/WavReader.h"  // ReadWav, for those that include this header for it
+#include "radio/WavWriter.h"  // WavWriter, likewise
 
 namespace radio {
 
@@ -40,10 +43,14 @@ struct IqFileOptions {
 };
 
 // Opens a recording; throws SourceError with a message for the user when the
-// file is missing, unreadable, of an unknown format, malformed or truncated
-// (a WAV whose data chunk runs past the file's end, a raw file that stops
-// inside a sample, a file with no samples at all), or when the rate is
-// missing, zero, negative or not finite.
+// file is missing, unreadable, not a regular file (a folder, a pipe, a
+// device: refused before anything reads it), of an unknown format, malformed
+// or truncated (a WAV whose data chunk runs past the file's end or is not
+// among its first 256 chunks, a raw file that stops inside a sample, a file
+// with no samples at all), or when the
+// rate is missing, zero, negative or not finite. A WAV read although it is
+// not as it should be (a chunk without its pad byte) says so in the
+// source's Warning().
 std::unique_ptr<IqSource> OpenIqFile(const IqFileOptions& options);
 
 // Writes IQ recordings in each of the formats read above (tests, and the
@@ -58,37 +65,5 @@ struct IqWriteOptions {
   std::optional<double> centerHz;
 };
 void WriteIqFile(const std::string& path, const IqWriteOptions& options, const Sample* samples, size_t count);
-
-// A mono or stereo WAV written as it goes (16-bit PCM), its header completed
-// on Close() or destruction: the receiver's --audio-out.
-class WavWriter {
-public:
-  // Throws SourceError when the file cannot be made.
-  WavWriter(const std::string& path, int sampleRate, int channels = 1);
-  ~WavWriter();
-  WavWriter(const WavWriter&) = delete;
-  WavWriter& operator=(const WavWriter&) = delete;
-  // Samples in -1 .. 1 (clipped beyond), interleaved for two channels.
-  // Returns false once a write has failed (the disk is full, say).
-  bool Write(const float* samples, size_t count);
-  void Close();
-  uint64_t FramesWritten() const { return FBytes / (2u * static_cast<unsigned>(FChannels)); }
-
-private:
-  std::FILE* FFile = nullptr;
-  int FRate, FChannels;
-  uint64_t FBytes = 0;
-  bool FFailed = false;
-  std::vector<int16_t> FBuffer;
-};
-
-// A WAV read whole into floats (-1 .. 1), interleaved: for tests and tools
-// that check what was written. Throws SourceError like OpenIqFile.
-struct WavData {
-  int sampleRate = 0;
-  int channels = 0;
-  std::vector<float> samples;
-};
-WavData ReadWav(const std::string& path);
 
 }  // namespace radio

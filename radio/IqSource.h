@@ -33,6 +33,9 @@ public:
   // A device runs at its own pace; a file is paced by the reader.
   virtual bool Live() const { return false; }
   virtual std::string Error() const { return {}; }
+  // A line for the user about an input that is used although it is not as
+  // it should be (a WAV chunk without its pad byte, say); empty when all is.
+  virtual std::string Warning() const { return {}; }
   // What the panel's controls set on a device; a file ignores them (false).
   virtual bool SetCenterHz(double) { return false; }
   virtual bool SetGainDb(double) { return false; }

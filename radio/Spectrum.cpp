@@ -105,12 +105,12 @@ private:
 SpectrumAnalyzer::SpectrumAnalyzer(const SpectrumOptions& options) : FOptions(options) {
   const int n = options.fftSize;
   if (n < 64 || n > 65536 || (n & (n - 1)) != 0)
-    throw std::invalid_argument("SpectrumAnalyzer: the FFT size must be a power of two from 64 to 65536");
+    throw std::invalid_argument("the FFT size must be a power of two from 64 to 65536");
   if (options.points < 1 || options.points > 65536)
-    throw std::invalid_argument("SpectrumAnalyzer: points must be 1 .. 65536");
+    throw std::invalid_argument("the spectrum's points must be 1 .. 65536");
   if (!(options.averaging > 0.0f && options.averaging <= 1.0f))
-    throw std::invalid_argument("SpectrumAnalyzer: averaging must be in (0, 1]");
-  if (!ValidWindow(options.window)) throw std::invalid_argument("SpectrumAnalyzer: unknown window");
+    throw std::invalid_argument("the spectrum's averaging must be in (0, 1]");
+  if (!ValidWindow(options.window)) throw std::invalid_argument("unknown spectrum window");
 
   const std::vector<double> a = Coefficients(options.window);
   FWindow.resize(static_cast<size_t>(n));

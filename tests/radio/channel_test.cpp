@@ -345,6 +345,29 @@ TEST(ChannelSettingsCheck, BadConstructionThrows) {
   EXPECT_THROW(ChannelReceiver(kRate, (size_t{1} << 24) + 1), std::invalid_argument);
 }
 
+// A rate no receiver has is refused in the user's terms, with the limits
+// the engine and the program document; the limits themselves are taken.
+TEST(ChannelSettingsCheck, RateRefusalSaysWhatIsReceived) {
+  struct Case {
+    double rate;
+    const char* message;
+  };
+  for (const Case& c : {Case{999, "the sample rate of 999 samples a second is outside 1 kS/s .. 1 GS/s"},
+                        Case{2e9, "the sample rate of 2000000000 samples a second is outside 1 kS/s .. 1 GS/s"},
+                        Case{-1, "the sample rate of -1 samples a second is outside 1 kS/s .. 1 GS/s"},
+                        Case{std::nan(""), "the sample rate is not a number (1 kS/s .. 1 GS/s are received)"}}) {
+    try {
+      ChannelReceiver rx(c.rate, kBlock);
+      ADD_FAILURE() << "took " << c.rate;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+  EXPECT_NO_THROW(radio::CheckInputRate(radio::kMinInputRate));
+  EXPECT_NO_THROW(radio::CheckInputRate(radio::kMaxInputRate));
+  EXPECT_NO_THROW(ChannelReceiver(radio::kMinInputRate, kBlock));
+}
+
 TEST(ChannelInput, BadSamplesAreSurvived) {
   ChannelReceiver rx(kRate, kBlock);
   rx.Configure(Settings(Mode::AM));

@@ -18,8 +18,10 @@
 
 #include "AllocationCounter.h"
 #include "LoopSource.h"
+#include "ReadCalls.h"
 #include "TestSignals.h"
 #include "radio/IqFile.h"
+#include "radio/WavReader.h"
 
 namespace {
 
@@ -290,6 +292,28 @@ TEST(EngineTest, KeepsTheLastLinesForADisplayThatFellBehind) {
   EXPECT_EQ(state.lines, 20u);
 }
 
+// A recording of a single sample plays at its rate like a long one: a
+// second of signal through the engine goes to the file a few times (once a
+// reader's buffer), not once a sample, and every sample and line is there.
+TEST(EngineTest, AOneSampleFilePlaysAtItsRate) {
+  if (radio_test::ReadCalls() < 0) GTEST_SKIP() << "the system does not count reads here";
+  const std::string path = OutPath("one_sample.cu8");
+  const radio::Sample one[1] = {{0.25f, -0.25f}};
+  radio::IqWriteOptions w;
+  w.format = radio::IqFormat::Cu8;
+  radio::WriteIqFile(path, w, one, 1);
+  radio::IqFileOptions f;
+  f.path = path;
+  f.rate = 240000;
+  Engine engine(radio::OpenIqFile(f), Quiet());  // 20 lines a second
+  const long long before = radio_test::ReadCalls();
+  engine.Process(240000);
+  EXPECT_LE(radio_test::ReadCalls() - before, 20);
+  EXPECT_EQ(engine.State().samples, 240000u);
+  EXPECT_EQ(engine.State().lines, 20u);
+  EXPECT_FALSE(engine.State().failed);
+}
+
 TEST(EngineTest, RefusesWhatItCannotUse) {
   const auto signal = Tone(kRate, 0, 0.1, 1000);
   EXPECT_THROW(Engine(std::make_unique<LoopSource>(signal, 0.0), Quiet()), std::invalid_argument);
@@ -297,6 +321,20 @@ TEST(EngineTest, RefusesWhatItCannotUse) {
   EXPECT_THROW(Engine(nullptr, Quiet()), std::invalid_argument);
   EXPECT_THROW(Engine(std::make_unique<LoopSource>(signal, 4e9), Quiet()), std::invalid_argument);
   EXPECT_THROW(Engine(std::make_unique<LoopSource>(signal, 500), Quiet()), std::invalid_argument);
+  // Too slow and too fast are refused in the same words as the channel's.
+  for (double rate : {500.0, 4e9}) {
+    auto refusal = [](auto make) {
+      try {
+        make();
+      } catch (const std::invalid_argument& e) {
+        return std::string(e.what());
+      }
+      return std::string("taken");
+    };
+    const std::string engineSays = refusal([&] { Engine(std::make_unique<LoopSource>(signal, rate), Quiet()); });
+    EXPECT_EQ(engineSays, refusal([&] { radio::ChannelReceiver(rate, 1024); }));
+    EXPECT_NE(engineSays.find("is outside 1 kS/s .. 1 GS/s"), std::string::npos) << engineSays;
+  }
   EngineOptions o = Quiet();
   o.audioOutPath = "/nonexistent-folder/audio.wav";
   EXPECT_THROW(Engine(std::make_unique<LoopSource>(signal, kRate), o), radio::SourceError);

@@ -1,9 +1,12 @@
 // IQ recordings: what WriteIqFile writes OpenIqFile reads back in every
 // format, the reader loops exactly, finds the centre frequency, and refuses
-// every malformed file with a message that says why. WavWriter and ReadWav
-// round trip the receiver's audio.
+// every malformed file with a message that says why; hostile files (tails of
+// zeros, pipes and devices, chunks without their pad byte, a file of one
+// sample) cost no more than ordinary ones. WavWriter and ReadWav round trip
+// the receiver's audio.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,12 +16,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "radio/IqFile.h"
+#include "radio/ReadCalls.h"
 #include "radio/TestSignals.h"
+#include "radio/WavReader.h"
+#include "radio/WavWriter.h"
 
 namespace {
 
@@ -57,11 +64,13 @@ void PutFloat(Bytes& b, float f) {
   Put32(b, v);
 }
 
-// A chunk of a hand-made WAV: its id, body and (when it lies) declared size.
+// A chunk of a hand-made WAV: its id, body, (when it lies) declared size,
+// and whether an odd-sized body gets its pad byte.
 struct Chunk {
   std::string id;
   Bytes body;
   std::optional<uint32_t> declared = std::nullopt;
+  bool pad = true;
 };
 
 Bytes MakeWav(const std::vector<Chunk>& chunks, const char* riff = "RIFF") {
@@ -72,12 +81,17 @@ Bytes MakeWav(const std::vector<Chunk>& chunks, const char* riff = "RIFF") {
     b.insert(b.end(), c.id.begin(), c.id.end());
     Put32(b, c.declared ? *c.declared : static_cast<uint32_t>(c.body.size()));
     b.insert(b.end(), c.body.begin(), c.body.end());
-    if (c.body.size() % 2 && !c.declared) b.push_back(0);
+    if (c.body.size() % 2 && !c.declared && c.pad) b.push_back(0);
   }
   return b;
 }
 
-Chunk Fmt(int tag, int channels, uint32_t rate, int bits, int blockAlign = -1, int subTag = 0) {
+// The 14 bytes after the format tag in the sub-format GUIDs of PCM and float.
+constexpr uint8_t kSubFormatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                        0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+Chunk Fmt(int tag, int channels, uint32_t rate, int bits, int blockAlign = -1, int subTag = 0,
+          const uint8_t* subFormatTail = kSubFormatTail) {
   if (blockAlign < 0) blockAlign = channels * bits / 8;
   Bytes b;
   Put16(b, static_cast<uint32_t>(tag));
@@ -91,8 +105,7 @@ Chunk Fmt(int tag, int channels, uint32_t rate, int bits, int blockAlign = -1, i
     Put16(b, static_cast<uint32_t>(bits));  // valid bits
     Put32(b, 3);                            // channel mask
     Put16(b, static_cast<uint32_t>(subTag));
-    const uint8_t rest[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-    b.insert(b.end(), rest, rest + 14);
+    b.insert(b.end(), subFormatTail, subFormatTail + 14);
   }
   return {"fmt ", b};
 }
@@ -117,6 +130,16 @@ std::vector<Sample> ReadSamples(radio::IqSource& source, size_t n) {
   std::vector<Sample> out(n);
   EXPECT_EQ(source.Read(out.data(), n), n);
   return out;
+}
+
+// The message of the SourceError `action` throws; "" when it throws none.
+std::string RefusalOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const SourceError& e) {
+    return e.what();
+  }
+  return "";
 }
 
 std::vector<Sample> TestSignal(size_t n) {
@@ -332,6 +355,152 @@ TEST(IqRead, WalksChunksAroundTheData) {
   EXPECT_EQ(out[4], out[0]);  // four frames, then the loop
 }
 
+// A writer that leaves out the pad byte after an odd-sized chunk puts the
+// next chunk's id one byte early: the file is read as written, and the
+// warning says so, before the data, between the format and the data, and
+// after it (where the auxi chunk is still found). With its pad bytes the
+// same file warns of nothing.
+TEST(IqRead, ChunkWithoutItsPadByteIsReadAsWritten) {
+  auto unpadded = [](const char* id, Bytes body) {
+    Chunk c{id, std::move(body)};
+    c.pad = false;
+    return c;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Chunk> chunks;
+    const char* warning;  // "" for none
+    double centerHz;
+  };
+  const Case cases[] = {
+      {"nopad_first.wav",
+       {unpadded("junk", {1, 2, 3}), Fmt(1, 2, 8000, 16), Data16(4)},
+       "the 'junk' chunk of 3 bytes has no pad byte after it: read as written",
+       0},
+      {"nopad_between.wav",
+       {Fmt(1, 2, 8000, 16), unpadded("LIST", {'a'}), Data16(4)},
+       "the 'LIST' chunk of 1 byte has no pad byte after it",
+       0},
+      {"nopad_after.wav",
+       {Fmt(1, 2, 8000, 16), Data16(4), unpadded("note", {1, 2, 3, 4, 5}), Auxi(144000000)},
+       "the 'note' chunk of 5 bytes has no pad byte",
+       144e6},
+      {"padded.wav",
+       {{"junk", {1, 2, 3}}, Fmt(1, 2, 8000, 16), Data16(4), {"note", {1, 2, 3, 4, 5}}, Auxi(144000000)},
+       "",
+       144e6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = OutPath(c.name);
+    WriteBytes(path, MakeWav(c.chunks));
+    IqFileOptions o;
+    o.path = path;
+    auto source = OpenIqFile(o);
+    const std::vector<Sample> out = ReadSamples(*source, 5);
+    EXPECT_EQ(out[1], Sample(16.0f / 32768, -16.0f / 32768));
+    EXPECT_EQ(out[4], out[0]);
+    EXPECT_EQ(source->CenterHz(), c.centerHz);
+    const std::string warning = source->Warning();
+    if (*c.warning == 0) {
+      EXPECT_EQ(warning, "");
+    } else {
+      EXPECT_EQ(warning.rfind(path + ": ", 0), 0u) << warning;
+      EXPECT_NE(warning.find(c.warning), std::string::npos) << warning;
+    }
+    const radio::WavData whole = radio::ReadWav(path);
+    EXPECT_EQ(whole.samples.size(), 8u);
+    EXPECT_EQ(whole.warning, warning);
+  }
+}
+
+// Zeros after the data (a recorder that made its file at full length) or
+// where the chunks should be: the walk over the chunks is bounded, so that
+// the file opens or is refused at once whatever follows. The zeros are a
+// sparse tail: 4 GiB cost nothing to make, and a walk through them 8 bytes
+// at a time would take many minutes.
+TEST(IqRead, ZerosAroundTheDataAreNotWalked) {
+  const uint64_t kTail = uint64_t{4} << 30;
+  const std::string after = OutPath("zeros_after.wav");
+  WriteBytes(after, MakeWav({Fmt(1, 2, 8000, 16), Data16(4)}));
+  fs::resize_file(after, fs::file_size(after) + kTail);
+  IqFileOptions o;
+  o.path = after;
+  auto source = OpenIqFile(o);
+  const std::vector<Sample> out = ReadSamples(*source, 5);
+  EXPECT_EQ(out[1], Sample(16.0f / 32768, -16.0f / 32768));
+  EXPECT_EQ(out[4], out[0]);
+  EXPECT_EQ(radio::ReadWav(after).samples.size(), 8u);
+
+  for (const bool withFormat : {false, true}) {
+    SCOPED_TRACE(withFormat);
+    const std::string path = OutPath(withFormat ? "zeros_after_fmt.wav" : "zeros_only.wav");
+    WriteBytes(path, withFormat ? MakeWav({Fmt(1, 2, 8000, 16)}) : MakeWav({}));
+    fs::resize_file(path, fs::file_size(path) + kTail);
+    o.path = path;
+    const std::string message = RefusalOf([&] { OpenIqFile(o); });
+    EXPECT_EQ(message, path + ": malformed: no data chunk among the first 256 chunks");
+    EXPECT_EQ(RefusalOf([&] { radio::ReadWav(path); }), message);
+  }
+}
+
+// What is not a regular file is refused at once, before anything reads from
+// it: a pipe with no writer would block for ever, /dev/zero never end.
+TEST(IqRead, RefusesWhatIsNotAFile) {
+  const std::string pipe = OutPath("pipe.cu8");
+  fs::remove(pipe);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string folder = OutPath("a_folder.wav");
+  fs::create_directories(folder);
+  struct Case {
+    std::string path;
+    const char* why;
+  };
+  std::vector<Case> cases = {{pipe, "it is a pipe, not a file"}, {folder, "it is a folder, not a file"}};
+  if (fs::exists("/dev/zero")) cases.push_back({"/dev/zero", "it is a device, not a file"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::string expected = c.path + ": cannot read: " + c.why;
+    for (IqFormat format : {IqFormat::Wav, IqFormat::Cu8}) {
+      IqFileOptions o;
+      o.path = c.path;
+      o.format = format;
+      o.rate = 1e6;
+      EXPECT_EQ(RefusalOf([&] { OpenIqFile(o); }), expected);
+    }
+    EXPECT_EQ(RefusalOf([&] { radio::ReadWav(c.path); }), expected);
+  }
+}
+
+// A file of a sample or a few plays at its rate as a long one does: a second
+// of it at 2.4 MS/s, read in blocks as the engine reads them, takes about
+// one read of the file a buffer (64 Ki samples), not one a pass.
+TEST(IqRead, AShortFileTakesOneReadABuffer) {
+  if (radio_test::ReadCalls() < 0) GTEST_SKIP() << "the system does not count reads here";
+  for (size_t samples : {1u, 3u, 1000u}) {
+    SCOPED_TRACE(samples);
+    const std::string path = OutPath("short_" + std::to_string(samples) + ".cu8");
+    Bytes b;
+    for (size_t i = 0; i < samples; ++i) b.insert(b.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i)});
+    WriteBytes(path, b);
+    IqFileOptions o;
+    o.path = path;
+    o.rate = 2.4e6;
+    auto source = OpenIqFile(o);
+    std::vector<Sample> block(12000);
+    const long long before = radio_test::ReadCalls();
+    for (int k = 0; k < 200; ++k) {
+      ASSERT_EQ(source->Read(block.data(), block.size()), block.size());
+      for (size_t i = 0; i < block.size(); i += 997) {
+        const size_t at = (static_cast<size_t>(k) * block.size() + i) % samples;
+        ASSERT_EQ(block[i].real(), (static_cast<float>(static_cast<uint8_t>(at)) - 127.5f) / 127.5f)
+            << "block " << k << " sample " << i;
+      }
+    }
+    EXPECT_LE(radio_test::ReadCalls() - before, 2 * (200 * 12000 / 65536 + 1));
+  }
+}
+
 // WAVE_FORMAT_EXTENSIBLE: the sub-format says PCM or float.
 TEST(IqRead, ExtensibleFormat) {
   const std::string pcm = OutPath("ext_pcm.wav"), flt = OutPath("ext_float.wav");
@@ -390,7 +559,8 @@ TEST(IqRead, UnfinishedDataSizeRunsToTheEnd) {
 }
 
 // A file cut short while it plays: the reader loops over what is left; a
-// file emptied under it makes Read stop short, and Error() says why.
+// file emptied under it makes Read stop short once the buffer it holds
+// (64 Ki samples) has played, and Error() says why.
 TEST(IqRead, FileShrinkingUnderTheReader) {
   const std::string path = OutPath("shrinks.cs16");
   Bytes b;
@@ -407,7 +577,7 @@ TEST(IqRead, FileShrinkingUnderTheReader) {
   EXPECT_EQ(out[1], Sample(512.0f / 32768, 768.0f / 32768));
   EXPECT_TRUE(source->Error().empty());
   fs::resize_file(path, 0);
-  std::vector<Sample> more(10);
+  std::vector<Sample> more(2 * 65536 + 10);
   EXPECT_LT(source->Read(more.data(), more.size()), more.size());
   EXPECT_NE(source->Error().find(path), std::string::npos) << source->Error();
   EXPECT_EQ(source->Read(more.data(), more.size()), 0u);
@@ -454,8 +624,9 @@ Bytes ShortData() {
 INSTANTIATE_TEST_SUITE_P(
     Files, IqBadInput,
     testing::Values(
-        BadInput{"missing.wav", std::nullopt, 0, "No such file or directory"},
-        BadInput{"folder.wav", std::nullopt, 0, "Is a directory"}, BadInput{"empty.cu8", Bytes{}, 1e6, "no samples"},
+        BadInput{"missing.wav", std::nullopt, 0, "cannot read: no such file"},
+        BadInput{"folder.wav", std::nullopt, 0, "cannot read: it is a folder, not a file"},
+        BadInput{"empty.cu8", Bytes{}, 1e6, "no samples"},
         BadInput{"empty.wav", Bytes{}, 0, "not a WAV"}, BadInput{"unknown.raw", Raw(8), 1e6, "unknown format (extension '.raw')"},
         BadInput{"noext", Raw(8), 1e6, "(no extension); give --format cu8|cs16|cf32|wav"},
         BadInput{"norate.cu8", Raw(8), 0, "needs --rate"}, BadInput{"negative.cs16", Raw(8), -48000, "needs --rate"},
@@ -470,6 +641,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"double.wav", MakeWav({Fmt(3, 2, 8000, 64), Data16(4)}), 0, "64-bit float"},
         BadInput{"adpcm.wav", MakeWav({Fmt(2, 2, 8000, 4), Data16(4)}), 0, "unsupported WAV format 0x0002"},
         BadInput{"extother.wav", MakeWav({Fmt(0xFFFE, 2, 8000, 16, -1, 2), Data16(4)}), 0, "unsupported"},
+        // Ambisonic B-format PCM: the same first two bytes as plain PCM.
+        BadInput{"extambisonic.wav", [] {
+                   const uint8_t tail[14] = {0x00, 0x00, 0x21, 0x07, 0xD3, 0x11, 0x86,
+                                             0x44, 0xC8, 0xC1, 0xCA, 0x00, 0x00, 0x00};
+                   return MakeWav({Fmt(0xFFFE, 2, 8000, 16, -1, 1, tail), Data16(4)});
+                 }(), 0, "unsupported WAV sub-format {00000001-0721-11D3-8644-C8C1CA000000}"},
+        BadInput{"extlastbyte.wav", [] {
+                   uint8_t tail[14];
+                   std::memcpy(tail, kSubFormatTail, sizeof tail);
+                   tail[13] = 0x72;
+                   return MakeWav({Fmt(0xFFFE, 2, 8000, 32, -1, 3, tail), Data16(4)});
+                 }(), 0, "unsupported WAV sub-format {00000003-0000-0010-8000-00AA00389B72}"},
         BadInput{"align.wav", MakeWav({Fmt(1, 2, 8000, 16, 2), Data16(4)}), 0, "block align 2"},
         BadInput{"rate0.wav", MakeWav({Fmt(1, 2, 0, 16), Data16(4)}), 0, "sample rate is 0"},
         BadInput{"shortfmt.wav", MakeWav({{"fmt ", Bytes(14, 0)}, Data16(4)}), 0, "'fmt ' chunk has 14 bytes"},
@@ -485,6 +668,11 @@ INSTANTIATE_TEST_SUITE_P(
                    data.declared = 0;  // a recorder that never came back to its header
                    return MakeWav({Fmt(1, 2, 8000, 16), data});
                  }(), 0, "no samples: the data chunk declares 0 bytes (16 bytes follow it)"},
+        BadInput{"opentoend.wav", [] {
+                   Chunk data{"data", {0x42}};
+                   data.declared = 0xFFFFFFFFu;
+                   return MakeWav({Fmt(1, 2, 8000, 16), data});
+                 }(), 0, "no samples: the data chunk runs to the end of the file, where 1 byte is less than one 4-byte frame"},
         BadInput{"rf64.wav", MakeWav({Fmt(1, 2, 8000, 16), Data16(4)}, "RF64"), 0, "RF64"},
         BadInput{"halfframe.wav", MakeWav({Fmt(1, 2, 8000, 16), {"data", Bytes(6, 0)}}), 0, "whole number"},
         BadInput{"rifx.wav", MakeWav({Fmt(1, 2, 8000, 16), Data16(4)}, "RIFX"), 0, "not a WAV"},
@@ -521,6 +709,28 @@ TEST(IqWrite, RefusesWhatItCannotWrite) {
   EXPECT_THROW(radio::WriteIqFile(OutPath("rate0.wav"), w, s, 1), SourceError);
   w.rate = 8000;
   EXPECT_THROW(radio::WriteIqFile(OutPath("no/such/folder.wav"), w, s, 1), SourceError);
+}
+
+// The writers' refusals say what is wrong in words for the user.
+TEST(IqWrite, RefusalsSayWhy) {
+  const Sample s[1] = {{0, 0}};
+  const std::string missing = OutPath("no/such/folder.wav"), folder = OutPath("folder_target.wav");
+  fs::create_directories(folder);
+  struct Case {
+    const std::string& path;
+    const char* why;
+  };
+  std::vector<Case> cases = {{missing, "cannot write: its folder does not exist"},
+                             {folder, "cannot write: it is a folder, not a file"}};
+  // A folder that is there but makes no files says "no such file" too.
+  const std::string inProc = "/proc/zd_audio.wav";
+  if (fs::is_directory("/proc")) cases.push_back({inProc, "cannot write: its folder takes no new files"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::string expected = c.path + ": " + c.why;
+    EXPECT_EQ(RefusalOf([&] { radio::WriteIqFile(c.path, IqWriteOptions{}, s, 1); }), expected);
+    EXPECT_EQ(RefusalOf([&] { radio::WavWriter(c.path, 8000); }), expected);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -643,6 +853,20 @@ TEST(ReadWav, ChannelsAndWidths) {
   EXPECT_EQ(d1.samples[0], -1.0f);
   EXPECT_EQ(d1.samples[1], 1.0f);
   EXPECT_THROW(radio::ReadWav(OutPath("missing_readwav.wav")), SourceError);
+}
+
+// ReadWav holds what it reads in memory: beyond its cap it refuses the file
+// rather than allocate without limit (here a sparse file, its data size left
+// open, of one sample more than the cap).
+TEST(ReadWav, RefusesMoreThanItsCap) {
+  Chunk data{"data", {}};
+  data.declared = 0xFFFFFFFFu;
+  const std::string path = OutPath("beyond_cap.wav");
+  WriteBytes(path, MakeWav({Fmt(1, 1, 48000, 16), data}));
+  fs::resize_file(path, fs::file_size(path) + 2 * (radio::kReadWavMaxSamples + 1));
+  EXPECT_EQ(RefusalOf([&] { radio::ReadWav(path); }),
+            path + ": holds " + std::to_string(radio::kReadWavMaxSamples + 1) + " samples; ReadWav reads at most " +
+                std::to_string(radio::kReadWavMaxSamples));
 }
 
 }  // namespace
