@@ -1,5 +1,6 @@
 #include "Script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <map>
@@ -190,11 +191,14 @@ int VirtualKeyCode(const std::string& name) {
 
 std::vector<Command> ParseScript(const std::string& source) {
   std::vector<Command> out;
-  std::istringstream in(source);
   int line = 0;
-  for (std::string raw; std::getline(in, raw);) {
+  // Lines end in LF, CR LF or a lone CR (old Mac files), as forms accept.
+  for (size_t pos = 0; pos < source.size();) {
+    const size_t end = std::min(source.find_first_of("\r\n", pos), source.size());
+    const std::string raw = source.substr(pos, end - pos);
+    pos = end;
+    if (pos < source.size()) pos += source.compare(pos, 2, "\r\n") == 0 ? 2 : 1;
     ++line;
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     const std::string t = Trim(StripComment(raw));
     if (t.empty()) continue;
     out.push_back(ParseLine(raw, line));

@@ -34,6 +34,7 @@
 #include "image/Cursor.h"
 #include "image/Png.h"
 #include "package/PackageInfo.h"
+#include "rtl/Files.h"
 #include "rtl/Modules.h"
 #include "rtl/TypInfo.h"
 #include "vcl/Forms.h"
@@ -58,37 +59,18 @@ constexpr const char* kUsage =
     "usage: formview FORM [--script FILE] [--png OUT] [--dump OUT] [--design] [--palette]\n"
     "                     [--export-resources DIR] [--module PATH] [--bitmap-memory MIB]\n";
 
-// Forms and scripts are read whole; larger files are refused before reading.
-constexpr std::uintmax_t kMaxInputBytes = 64u << 20;
-
 [[noreturn]] void Usage(const std::string& why) {
   std::cerr << "formview: " << why << "\n" << kUsage;
   std::exit(2);
 }
 
-// Reads a whole form or script; an empty string and `why` set when it cannot.
+// Reads a whole form or script (a regular file of at most 64 MiB); an empty
+// string and `why` set when it cannot.
 std::string ReadInput(const std::string& path, const char* what, std::string& why) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    why = "cannot read " + std::string(what) + " " + path + ": it is a directory";
-    return {};
-  }
-  const std::uintmax_t size = fs::file_size(path, ec);
-  if (!ec && size > kMaxInputBytes) {
-    why = std::string(what) + " " + path + " is larger than " + std::to_string(kMaxInputBytes >> 20) + " MiB";
-    return {};
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = "cannot read " + std::string(what) + " " + path;
-    return {};
-  }
   try {
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  } catch (const std::bad_alloc&) {
-    why = std::string(what) + " " + path + " does not fit in memory";
+    return ReadWholeFile(path, kMaxInputFileBytes, what);
+  } catch (const EFileError& e) {
+    why = e.what();
     return {};
   }
 }
@@ -387,9 +369,11 @@ void Run(const Command& c, TForm* form, THeadlessHost& host, FormviewHost& conte
       }
       break;
     case Op::Dump: {
-      std::ofstream out(c.text, std::ios::binary);
-      out << WriteForm(form);
-      if (!out) throw ScriptError(c.line, "cannot write " + c.text);
+      try {
+        WriteWholeFile(c.text, WriteForm(form));
+      } catch (const EFileError& e) {
+        throw ScriptError(c.line, e.what());
+      }
       break;
     }
   }
@@ -495,9 +479,7 @@ int main(int argc, char** argv) {
     try {
       if (!o.png.empty()) host.SavePng(o.png);
       if (!o.dump.empty()) {
-        std::ofstream out(o.dump, std::ios::binary);
-        out << WriteForm(form);
-        if (!out) throw Exception("cannot write " + o.dump);
+        WriteWholeFile(o.dump, WriteForm(form));
       }
     } catch (const std::exception& e) {
       std::cerr << "formview: " << e.what() << "\n";

@@ -1,12 +1,10 @@
 // TBitmap: a GDI bitmap object with a canvas, a pixel format and
 // transparency, read from and written to BMP files, written to PNG.
 
-#include <fstream>
-#include <iterator>
-
 #include "gdi/GdiInternal.h"
 #include "image/Bmp.h"
 #include "image/Png.h"
+#include "rtl/Files.h"
 #include "vcl/Graphics.h"
 
 // The canvas of a bitmap: a memory DC that always has the bitmap's current
@@ -207,11 +205,16 @@ void TBitmap::LoadFromMemory(const uint8_t* data, size_t size) {
 }
 
 void TBitmap::LoadFromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw EInvalidGraphic("Cannot open " + path);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
   try {
-    LoadFromMemory(bytes.data(), bytes.size());
+    // The signature first: a large file that is no BMP is refused unread.
+    bytes = ReadFileHead(path, 2);
+    if (bytes == "BM") bytes = ReadWholeFile(path);
+  } catch (const EFileError& e) {
+    throw EInvalidGraphic(e.what());
+  }
+  try {
+    LoadFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   } catch (const EInvalidGraphic& e) {
     throw EInvalidGraphic(path + ": " + e.what());
   }
@@ -225,9 +228,11 @@ std::vector<uint8_t> TBitmap::SaveToMemory() const {
 
 void TBitmap::SaveToFile(const std::string& path) const {
   const std::vector<uint8_t> bytes = SaveToMemory();
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw EInvalidGraphic("Cannot write " + path);
+  try {
+    WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  } catch (const EFileError& e) {
+    throw EInvalidGraphic(e.what());
+  }
 }
 
 void TBitmap::SaveToPNG(const std::string& path) const {

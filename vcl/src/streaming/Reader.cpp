@@ -1,8 +1,6 @@
 // The form reader: a parsed form turned into components.
 
-#include <fstream>
-#include <sstream>
-
+#include "rtl/Files.h"
 #include "vcl/Streaming.h"
 
 namespace {
@@ -178,10 +176,12 @@ TComponent* ReadForm(std::string_view text, const std::string& fileName, const R
 }
 
 TComponent* ReadFormFile(const std::string& path, const ReadFormOptions& options) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw EFormError(path, 1, 1, "expected a readable form file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw EFormError(path, 1, 1, "expected a readable form file");
-  return ReadForm(text.str(), path, options);
+  std::string text;
+  try {
+    text = ReadWholeFile(path);
+  } catch (const EFileError&) {
+    // Missing, unreadable, not a regular file or larger than the cap.
+    throw EFormError(path, 1, 1, "expected a readable form file");
+  }
+  return ReadForm(text, path, options);
 }
