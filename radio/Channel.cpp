@@ -1,5 +1,7 @@
 #include "radio/Channel.h"
 
+#include "radio/CarrierPll.h"
+
 // liquid-dsp takes std::complex<float> as its complex type when <complex>
 // comes first.
 #include <complex>
@@ -32,18 +34,16 @@ constexpr double kFirstStageRate = 4 * kAudio;
 // only in the top 2 kHz of the audio band, beyond every passband but the
 // widest.
 constexpr double kResampleTransition = 4000;
-// The RMS level the AGC brings the channel to: a fully modulated AM signal
-// then peaks at about 0.35, a single tone at 0.57, far from clipping.
-constexpr float kAgcLevel = 0.4f;
-// The AGC's loop bandwidth (per audio sample): a time constant of about 40
-// ms, slow enough not to follow speech or a modulating tone.
-constexpr float kAgcBandwidth = 5e-4f;
-// The PLL of ECSS: narrow enough to ignore the side bands, wide enough to
-// pull in a carrier a few hertz off.
-constexpr float kPllBandwidth = 2e-3f;
+// ECSS with one side band keeps this much of the other side, with a
+// transition of the same width beyond it: the carrier stays in the flat
+// passband for the carrier loop.
+constexpr double kCarrierGuardHz = 300;
 // The one-pole high-pass that takes the carrier's DC out of AM and ECSS
 // audio: about 30 Hz.
 const float kDcWeight = static_cast<float>(1 - std::exp(-kTwoPi * 30 / kAudio));
+// Input values beyond this (20 dB over full scale; a recording's float
+// samples stay within 1) are bad data, not signal: the mixer drops them.
+constexpr float kInputLimit = 10.0f;
 // Samples beyond this (40 dB over full scale) or not finite after the
 // channel filter are bad input: they are clamped (or zeroed) so that the
 // AGC, the PLL and the meters keep a usable state.
@@ -87,13 +87,13 @@ public:
   }
 
   void Run(const Sample* in, Sample* out, size_t count) {
-    if (FStep == 0 && FPhase == 0) {
-      std::copy(in, in + count, out);
-      return;
-    }
     // As plain floats: std::complex's product checks for NaNs and calls out.
     const float* x = reinterpret_cast<const float*>(in);
     float* y = reinterpret_cast<float*>(out);
+    if (FStep == 0 && FPhase == 0) {
+      for (size_t i = 0; i < 2 * count; ++i) y[i] = Sane(x[i]);
+      return;
+    }
     const float* t = reinterpret_cast<const float*>(FTable.data());
     while (count > 0) {
       const size_t n = std::min(count, kMixRun);
@@ -101,7 +101,7 @@ public:
       for (size_t i = 0; i < n; ++i) {
         const float cr = t[2 * i] * br - t[2 * i + 1] * bi;
         const float ci = t[2 * i] * bi + t[2 * i + 1] * br;
-        const float xr = x[2 * i], xi = x[2 * i + 1];
+        const float xr = Sane(x[2 * i]), xi = Sane(x[2 * i + 1]);
         y[2 * i] = xr * cr - xi * ci;
         y[2 * i + 1] = xr * ci + xi * cr;
       }
@@ -115,6 +115,12 @@ public:
   double Phase() const { return FPhase; }
 
 private:
+  // An input value that is not finite or beyond kInputLimit is dropped (0):
+  // one such sample is not heard, where passing it on would hold the AGC
+  // down for its hang and decay. A branch-free select, so the loop stays
+  // vectorised.
+  static float Sane(float v) { return std::fabs(v) <= kInputLimit ? v : 0.0f; }
+
   std::vector<Sample> FTable;
   double FStep = 0;
   double FPhase = 0;
@@ -167,9 +173,8 @@ struct ChannelReceiver::Chain {
   double resampleRate = 1;
   // At 48 kHz.
   firfilt_cccf filter = nullptr;
-  agc_crcf agc = nullptr;
-  bool agcPrimed = false;
-  nco_crcf pll = nullptr;
+  Agc agc{kAudio};
+  CarrierPll pll{kAudio};
   nco_crcf bfo = nullptr;
   freqdem fm = nullptr;
   float dc = 0;
@@ -184,8 +189,6 @@ struct ChannelReceiver::Chain {
     if (decimator) firdecim_crcf_destroy(decimator);
     if (resampler) resamp_crcf_destroy(resampler);
     if (filter) firfilt_cccf_destroy(filter);
-    if (agc) agc_crcf_destroy(agc);
-    if (pll) nco_crcf_destroy(pll);
     if (bfo) nco_crcf_destroy(bfo);
     if (fm) freqdem_destroy(fm);
   }
@@ -228,11 +231,6 @@ ChannelReceiver::ChannelReceiver(double inputRate, size_t maxBlock)
   c.channel.resize(MaxAudio());
   c.scratch.resize(c.channel.size());
 
-  c.agc = agc_crcf_create();
-  agc_crcf_set_bandwidth(c.agc, kAgcBandwidth);
-  agc_crcf_set_scale(c.agc, kAgcLevel);
-  c.pll = nco_crcf_create(LIQUID_VCO);
-  nco_crcf_pll_set_bandwidth(c.pll, kPllBandwidth);
   c.bfo = nco_crcf_create(LIQUID_VCO);
 
   // Force the first build of the filters.
@@ -260,13 +258,20 @@ void ChannelReceiver::Configure(const ChannelSettings& settings) {
   s.cwPitchHz = std::clamp(Finite(s.cwPitchHz, defaults.cwPitchHz), 0.0, 5000.0);
   s.squelchDbfs = std::clamp(Finite(s.squelchDbfs, defaults.squelchDbfs), -200.0, 200.0);
   s.volume = std::isnan(s.volume) ? defaults.volume : std::clamp(s.volume, 0.0f, 1.0f);
+  if (!ParseAgcSpeed(AgcSpeedName(s.agc))) s.agc = defaults.agc;
+  if (s.ecssSideBand != SideBand::Upper && s.ecssSideBand != SideBand::Lower) s.ecssSideBand = SideBand::Both;
 
   Chain& c = *FChain;
-  const bool rebuild = s.mode != FSettings.mode || s.bandwidthHz != FSettings.bandwidthHz;
+  const bool rebuild = s.mode != FSettings.mode || s.bandwidthHz != FSettings.bandwidthHz ||
+                       (s.mode == Mode::ECSS && s.ecssSideBand != FSettings.ecssSideBand);
   if (rebuild) {
     double centre = 0, width = s.bandwidthHz;
     if (s.mode == Mode::USB) centre = s.bandwidthHz / 2;
     if (s.mode == Mode::LSB) centre = -s.bandwidthHz / 2;
+    if (s.mode == Mode::ECSS && s.ecssSideBand != SideBand::Both) {
+      width = s.bandwidthHz / 2 + kCarrierGuardHz;
+      centre = (s.ecssSideBand == SideBand::Upper ? 1 : -1) * (s.bandwidthHz / 2 - kCarrierGuardHz) / 2;
+    }
     if (s.mode == Mode::CW) width = std::min(s.bandwidthHz, 500.0);
     // A transition of a quarter of the passband, within 300 Hz .. 2 kHz:
     // 60 dB down 150 .. 1000 Hz beyond the edge, at 100 .. 640 taps.
@@ -286,10 +291,10 @@ void ChannelReceiver::Configure(const ChannelSettings& settings) {
     c.fm = freqdem_create(static_cast<float>(s.bandwidthHz / 2 / kAudio));
     if (s.mode != FSettings.mode) {
       c.dc = 0;
-      nco_crcf_reset(c.pll);
-      nco_crcf_pll_set_bandwidth(c.pll, kPllBandwidth);
+      c.pll.Reset();
     }
   }
+  c.agc.SetSpeed(s.agc);
   // The mixer's phase runs on: a retune only changes its step.
   c.mixer.SetStep(-kTwoPi * s.offsetHz / FInputRate);
   nco_crcf_set_frequency(c.bfo, static_cast<float>(kTwoPi * s.cwPitchHz / kAudio));
@@ -349,15 +354,10 @@ size_t ChannelReceiver::Process(const Sample* input, size_t count, float* audio)
   FPowerDbfs = 10 * std::log10(std::max(power, 1e-20));
   FPhase = std::arg(y[n - 1]) * (180 / std::numbers::pi);
 
-  // The AGC: started at the gain that suits the first signal it sees, then
-  // left to follow.
+  // The AGC (it sets its gain at once on the first signal it sees).
   Sample* d = y;
-  if (FSettings.agc && FSettings.mode != Mode::DRM) {
-    if (!c.agcPrimed && power > 1e-12) {
-      agc_crcf_set_gain(c.agc, static_cast<float>(1 / std::sqrt(power)));
-      c.agcPrimed = true;
-    }
-    agc_crcf_execute_block(c.agc, y, static_cast<unsigned>(n), c.scratch.data());
+  if (FSettings.agc != AgcSpeed::Off && FSettings.mode != Mode::DRM) {
+    c.agc.Process(y, c.scratch.data(), n);
     d = c.scratch.data();
   }
 
@@ -372,11 +372,7 @@ size_t ChannelReceiver::Process(const Sample* input, size_t count, float* audio)
       break;
     case Mode::ECSS:
       for (size_t i = 0; i < n; ++i) {
-        Sample lo;
-        nco_crcf_cexpf(c.pll, &lo);
-        const Sample z = d[i] * std::conj(lo);
-        nco_crcf_pll_step(c.pll, std::arg(z));
-        nco_crcf_step(c.pll);
+        const Sample z = c.pll.Step(d[i]);
         c.dc += dcWeight * (z.real() - c.dc);
         audio[i] = z.real() - c.dc;
       }
