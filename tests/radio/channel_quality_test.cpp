@@ -210,6 +210,50 @@ TEST(ChannelSynchronousAm, OneSideBandLeavesTheOtherSideOut) {
   EXPECT_LT(RelativeDb(Listen(upper, signal), 2500, 1000, skip), -50) << "the upper side band alone does not";
 }
 
+// A tone whose phase is reduced in double precision before it becomes a
+// float: a float phase that grows with time gives the tone phase noise of
+// its own, spurs near -60 dBc that are no fault of the receiver.
+std::vector<Sample> PureTone(double rate, double hz, double a, size_t n) {
+  std::vector<Sample> s(n);
+  for (size_t i = 0; i < n; ++i) {
+    const double phase = std::remainder(kTwoPi * hz * static_cast<double>(i) / rate, kTwoPi);
+    s[i] = Sample(static_cast<float>(a * std::cos(phase)), static_cast<float>(a * std::sin(phase)));
+  }
+  return s;
+}
+
+// The strongest line of the audio's spectrum (from `skip` on), as power.
+double StrongestLine(const std::vector<float>& audio, size_t skip) {
+  const PowerSpectrum p = PowerOf(audio, skip);
+  double most = 0;
+  for (size_t k = 2; k < p.power.size(); ++k) most = std::max(most, p.power[k]);
+  return most;
+}
+
+// Adjacent stations: a carrier 10 or 20 kHz either side of the tuning
+// leaves no line in the audio above -90 dBc at any of the rates receivers
+// deliver (the rate change's aliases and images, and the filters' leakage).
+TEST(ChannelSpurs, AdjacentCarriersLeaveNoLineAboveMinus90Dbc) {
+  for (const double rate : {250e3, 1.024e6, 2.048e6, 2.4e6, 3.2e6}) {
+    ChannelSettings s;
+    s.mode = Mode::USB;
+    s.bandwidthHz = 2800;
+    s.agc = AgcSpeed::Off;
+    s.volume = 1.0f;
+    const size_t n = static_cast<size_t>(0.3 * rate), skip = static_cast<size_t>(0.1 * kAudio);
+    ChannelReceiver tuned(rate, kBlock);
+    tuned.Configure(s);
+    const double carrier = StrongestLine(Listen(tuned, PureTone(rate, 1000, 0.5, n)), skip);
+    for (const double offset : {10e3, -10e3, 20e3, -20e3}) {
+      ChannelReceiver rx(rate, kBlock);
+      rx.Configure(s);
+      const double spur = StrongestLine(Listen(rx, PureTone(rate, offset, 0.5, n)), skip);
+      EXPECT_LT(10 * std::log10(std::max(spur, 1e-30) / carrier), -90)
+          << "at " << rate << " S/s, a carrier " << offset << " Hz off";
+    }
+  }
+}
+
 TEST(ChannelAgcSteps, SpeedsHaveNames) {
   for (const AgcSpeed s : {AgcSpeed::Off, AgcSpeed::Fast, AgcSpeed::Medium, AgcSpeed::Slow}) {
     EXPECT_EQ(radio::ParseAgcSpeed(radio::AgcSpeedName(s)), s);
