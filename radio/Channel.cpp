@@ -191,6 +191,19 @@ const char* ModeName(Mode mode) {
   return "?";
 }
 
+double DefaultBandwidthHz(Mode mode) {
+  switch (mode) {
+    case Mode::AM:
+    case Mode::ECSS: return 8000;
+    case Mode::FM: return 16000;
+    case Mode::LSB:
+    case Mode::USB: return 2700;
+    case Mode::CW: return 500;
+    case Mode::DRM: return 10000;
+  }
+  return 6000;
+}
+
 std::optional<Mode> ParseMode(const std::string& name) {
   for (const Mode mode : {Mode::AM, Mode::ECSS, Mode::FM, Mode::LSB, Mode::USB, Mode::CW, Mode::DRM}) {
     const std::string text = ModeName(mode);
@@ -346,7 +359,10 @@ void ChannelReceiver::Configure(const ChannelSettings& settings) {
     const double transition = std::clamp(width / 4, 300.0, 2000.0);
     unsigned n = estimate_req_filter_len(static_cast<float>(transition / kAudio), kStopBandDb);
     n = std::clamp(n, 31u, 1281u) | 1u;
-    const float fc = static_cast<float>(std::min(width / 2 / kAudio, 0.45));
+    // FM's width is the channel the signal occupies: flat across it, the
+    // transition beyond. The others cut at their edges.
+    const double edge = s.mode == Mode::FM ? width / 2 + transition / 2 : width / 2;
+    const float fc = static_cast<float>(std::min(edge / kAudio, 0.45));
     const std::vector<float> h = LowPass(n, fc);
     if (c.filter) firfilt_crcf_destroy(c.filter);
     std::vector<float> taps = h;

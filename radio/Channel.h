@@ -36,6 +36,11 @@ const char* ModeName(Mode mode);
 // The mode of a name as ModeName gives it (case-insensitive); nullopt for
 // anything else.
 std::optional<Mode> ParseMode(const std::string& name);
+// The width a mode starts at, as receivers have it: AM and ECSS 8 kHz (audio
+// to 4 kHz), FM 16 kHz (narrow FM of 5 kHz deviation in 25 kHz channels;
+// 12.5 kHz channels of 2.5 kHz deviation take 11 kHz), LSB and USB 2.7 kHz,
+// CW 500 Hz, DRM 10 kHz.
+double DefaultBandwidthHz(Mode mode);
 
 struct ChannelSettings {
   Mode mode = Mode::AM;

@@ -254,6 +254,55 @@ TEST(ChannelSpurs, AdjacentCarriersLeaveNoLineAboveMinus90Dbc) {
   }
 }
 
+ChannelSettings AtDefaultWidth(Mode mode) {
+  ChannelSettings s;
+  s.mode = mode;
+  s.bandwidthHz = radio::DefaultBandwidthHz(mode);
+  s.volume = 1.0f;
+  return s;
+}
+
+// Narrow FM at its default width takes 5 kHz of deviation cleanly (a tone
+// of 1 kHz, and speech's lower tones).
+TEST(ChannelFm, NarrowFmTakesFiveKilohertzDeviationCleanly) {
+  for (const double audioHz : {400.0, 1000.0}) {
+    ChannelReceiver rx(kRate, kBlock);
+    rx.Configure(AtDefaultWidth(Mode::FM));
+    const std::vector<float> audio = Listen(rx, FmTone(kRate, 0, 0.3, 5000, audioHz, static_cast<size_t>(kRate)));
+    const size_t skip = static_cast<size_t>(0.2 * kAudio);
+    EXPECT_LT(Thd(audio, audioHz, skip), 0.01) << audioHz << " Hz";
+    size_t clipped = 0;
+    for (size_t i = skip; i < audio.size(); ++i) clipped += std::fabs(audio[i]) >= 0.999f;
+    EXPECT_EQ(clipped, 0u) << audioHz << " Hz";
+  }
+}
+
+// The audio response at the default widths: AM to 3 kHz and SSB to 2.4 kHz
+// within 3 dB of its level at 1 kHz.
+TEST(ChannelResponse, DefaultWidthsPassTheVoiceBand) {
+  const struct {
+    Mode mode;
+    double lowHz, highHz;
+  } cases[] = {{Mode::AM, 200, 3000}, {Mode::ECSS, 200, 3000}, {Mode::USB, 300, 2400}, {Mode::LSB, 300, 2400}};
+  for (const auto& c : cases) {
+    auto level = [&](double hz) {
+      ChannelReceiver rx(kRate, kBlock);
+      ChannelSettings s = AtDefaultWidth(c.mode);
+      s.agc = AgcSpeed::Off;
+      rx.Configure(s);
+      const size_t n = static_cast<size_t>(0.5 * kRate);
+      const double side = c.mode == Mode::LSB ? -hz : hz;
+      const std::vector<Sample> signal = c.mode == Mode::AM || c.mode == Mode::ECSS ? AmTone(kRate, 0, 0.5, 0.5, hz, n)
+                                                                                    : PureTone(kRate, side, 0.2, n);
+      return Rms(Listen(rx, signal), static_cast<size_t>(0.2 * kAudio));
+    };
+    const double ref = level(1000);
+    for (const double hz : {c.lowHz, c.highHz}) {
+      EXPECT_NEAR(Db(level(hz) / ref), 0, 3) << radio::ModeName(c.mode) << " at " << hz << " Hz";
+    }
+  }
+}
+
 TEST(ChannelAgcSteps, SpeedsHaveNames) {
   for (const AgcSpeed s : {AgcSpeed::Off, AgcSpeed::Fast, AgcSpeed::Medium, AgcSpeed::Slow}) {
     EXPECT_EQ(radio::ParseAgcSpeed(radio::AgcSpeedName(s)), s);
