@@ -1,5 +1,6 @@
 #include "radio/Channel.h"
 
+#include "radio/CarrierPll.h"
 #include "radio/Mixer.h"
 
 // liquid-dsp takes std::complex<float> as its complex type when <complex>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <numbers>
+#include <numeric>
 #include <stdexcept>
 #include <vector>
 
@@ -23,30 +25,32 @@ namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kAudio = ChannelReceiver::kAudioRate;
-constexpr float kStopBandDb = 60;
+constexpr float kStopBandDb = 100;
 // Above twice this rate the input is first decimated by an integer factor
 // to a rate of at least this, with a polyphase low-pass (a few multiplies an
-// input sample), before liquid's arbitrary-rate resampler brings it to 48
-// kHz. (liquid's multi-stage msresamp would do both, but its half-band
-// design leaks a little memory at every creation in liquid 1.5, and these
-// two stages are cheaper.)
+// input sample), before a resampler brings it to 48 kHz: a rational one
+// (exactly P/Q, a polyphase filter bank of P branches) where the ratio
+// reduces to P <= kMaxPhases, as it does for every rate receivers use, else
+// liquid's arbitrary-rate resampler, whose interpolation between filter
+// phases leaves spurs near -80 dBc. (liquid's multi-stage msresamp would do
+// both, but its half-band design leaks a little memory at every creation
+// in liquid 1.5, and these stages are cheaper.)
 constexpr double kFirstStageRate = 4 * kAudio;
+constexpr unsigned kMaxPhases = 480;
 // The resampler's anti-alias transition, centred on 24 kHz: aliases land
-// only in the top 2 kHz of the audio band, beyond every passband but the
+// only in the top 3 kHz of the audio band, beyond every passband but the
 // widest.
-constexpr double kResampleTransition = 4000;
-// The RMS level the AGC brings the channel to: a fully modulated AM signal
-// then peaks at about 0.35, a single tone at 0.57, far from clipping.
-constexpr float kAgcLevel = 0.4f;
-// The AGC's loop bandwidth (per audio sample): a time constant of about 40
-// ms, slow enough not to follow speech or a modulating tone.
-constexpr float kAgcBandwidth = 5e-4f;
-// The PLL of ECSS: narrow enough to ignore the side bands, wide enough to
-// pull in a carrier a few hertz off.
-constexpr float kPllBandwidth = 2e-3f;
+constexpr double kResampleTransition = 6000;
+// ECSS with one side band keeps this much of the other side, with a
+// transition of the same width beyond it: the carrier stays in the flat
+// passband for the carrier loop.
+constexpr double kCarrierGuardHz = 300;
 // The one-pole high-pass that takes the carrier's DC out of AM and ECSS
 // audio: about 30 Hz.
 const float kDcWeight = static_cast<float>(1 - std::exp(-kTwoPi * 30 / kAudio));
+// Input values beyond this (20 dB over full scale; a recording's float
+// samples stay within 1) are bad data, not signal: the mixer drops them.
+constexpr float kInputLimit = 10.0f;
 // Samples beyond this (40 dB over full scale) or not finite after the
 // channel filter are bad input: they are clamped (or zeroed) so that the
 // AGC, the PLL and the meters keep a usable state.
@@ -66,6 +70,39 @@ bool ValidMode(Mode mode) {
 }
 
 double Finite(double value, double fallback) { return std::isnan(value) ? fallback : value; }
+
+// The resampler's ratio 48 kHz / (inputRate / decimation) as P / Q in lowest
+// terms, when it is one the rational resampler takes: P <= kMaxPhases and a
+// block of Q samples no longer than 1 ms (the most audio it holds back).
+// {0, 0} otherwise (a rate that is not a whole number of hertz, say).
+struct Ratio {
+  unsigned p = 0, q = 0;
+};
+Ratio RationalRatio(double inputRate, unsigned decimation) {
+  if (inputRate != std::floor(inputRate) || inputRate >= 4e9) return {};
+  const auto num = static_cast<uint64_t>(kAudio) * decimation, den = static_cast<uint64_t>(inputRate);
+  const uint64_t g = std::gcd(num, den);
+  const double blockSeconds = static_cast<double>(den / g) * decimation / inputRate;
+  if (num / g > kMaxPhases || blockSeconds > 1e-3) return {};
+  return {static_cast<unsigned>(num / g), static_cast<unsigned>(den / g)};
+}
+
+// The first stage's factor: the stage rate stays within kFirstStageRate ..
+// twice that; among those factors, the one whose resampler ratio is
+// simplest (the fewest filter phases, then the shortest block).
+unsigned FirstDecimation(double inputRate) {
+  const auto most = static_cast<unsigned>(inputRate / kFirstStageRate);
+  unsigned best = most;
+  Ratio bestRatio = RationalRatio(inputRate, most);
+  for (unsigned d = most - 1; d >= 1 && inputRate / d < 2 * kFirstStageRate; --d) {
+    const Ratio r = RationalRatio(inputRate, d);
+    if (r.p > 0 && (bestRatio.p == 0 || r.p + r.q < bestRatio.p + bestRatio.q)) {
+      best = d;
+      bestRatio = r;
+    }
+  }
+  return best;
+}
 
 // A Kaiser low-pass of `n` taps, cutoff fc (normalised), DC gain 1.
 std::vector<float> LowPass(unsigned n, float fc) {
@@ -93,6 +130,19 @@ const char* ModeName(Mode mode) {
   return "?";
 }
 
+double DefaultBandwidthHz(Mode mode) {
+  switch (mode) {
+    case Mode::AM:
+    case Mode::ECSS: return 8000;
+    case Mode::FM: return 16000;
+    case Mode::LSB:
+    case Mode::USB: return 2700;
+    case Mode::CW: return 500;
+    case Mode::DRM: return 10000;
+  }
+  return 6000;
+}
+
 std::optional<Mode> ParseMode(const std::string& name) {
   for (const Mode mode : {Mode::AM, Mode::ECSS, Mode::FM, Mode::LSB, Mode::USB, Mode::CW, Mode::DRM}) {
     const std::string text = ModeName(mode);
@@ -106,17 +156,25 @@ std::optional<Mode> ParseMode(const std::string& name) {
 
 struct ChannelReceiver::Chain {
   // At the input rate.
-  Mixer mixer;
+  Mixer mixer{kInputLimit};
   firdecim_crcf decimator = nullptr;
   unsigned decimation = 1;
   // From the first stage's rate to 48 kHz (none when that is 48 kHz).
   resamp_crcf resampler = nullptr;
+  rresamp_crcf rational = nullptr;
+  unsigned interp = 1, decim = 1;  // the rational resampler's P and Q
   double resampleRate = 1;
+  std::vector<Sample> rationalIn;  // its input, with the carry of less than Q samples in front
+  size_t rationalCarry = 0;
   // At 48 kHz.
-  firfilt_cccf filter = nullptr;
-  agc_crcf agc = nullptr;
-  bool agcPrimed = false;
-  nco_crcf pll = nullptr;
+  // The passband: shifted to be centred on zero, a real low-pass (half the
+  // multiplies of complex taps), and shifted back (USB, LSB, ECSS with one
+  // side band; the others are centred already).
+  firfilt_crcf filter = nullptr;
+  Mixer shiftDown, shiftUp;
+  bool shifted = false;
+  Agc agc{kAudio};
+  CarrierPll pll{kAudio};
   nco_crcf bfo = nullptr;
   freqdem fm = nullptr;
   float dc = 0;
@@ -130,9 +188,8 @@ struct ChannelReceiver::Chain {
   ~Chain() {
     if (decimator) firdecim_crcf_destroy(decimator);
     if (resampler) resamp_crcf_destroy(resampler);
-    if (filter) firfilt_cccf_destroy(filter);
-    if (agc) agc_crcf_destroy(agc);
-    if (pll) nco_crcf_destroy(pll);
+    if (rational) rresamp_crcf_destroy(rational);
+    if (filter) firfilt_crcf_destroy(filter);
     if (bfo) nco_crcf_destroy(bfo);
     if (fm) freqdem_destroy(fm);
   }
@@ -157,7 +214,7 @@ ChannelReceiver::ChannelReceiver(double inputRate, size_t maxBlock)
 
   double stageRate = inputRate;
   if (inputRate >= 2 * kFirstStageRate) {
-    c.decimation = static_cast<unsigned>(inputRate / kFirstStageRate);
+    c.decimation = FirstDecimation(inputRate);
     stageRate = inputRate / c.decimation;
     // Pass +-24 kHz, stop from stageRate - 24 kHz on, where aliases would
     // fall back into the audio band.
@@ -169,26 +226,39 @@ ChannelReceiver::ChannelReceiver(double inputRate, size_t maxBlock)
   }
   if (stageRate != kAudio) {
     c.resampleRate = kAudio / stageRate;
-    // Down: cut at 24 kHz. Up: keep 90 % of the input's band.
-    const double cutoff = c.resampleRate < 1 ? kAudio / 2 / stageRate : 0.45;
-    const double df = c.resampleRate < 1 ? kResampleTransition / stageRate : 0.05;
-    // liquid's resampler takes 2 m input samples an output; a Kaiser filter
-    // needs (As - 7.95) / (14.26 df) taps for the transition df. 32 filter
-    // phases: more change nothing measurable and make creation slow.
-    const auto m = static_cast<unsigned>(std::ceil((kStopBandDb - 7.95) / (14.26 * df) / 2));
-    c.resampler = resamp_crcf_create(static_cast<float>(c.resampleRate), std::max(m, 4u), static_cast<float>(cutoff),
-                                     kStopBandDb, 32);
+    // Down: cut at 24 kHz. Up: keep 90 % of the input's band. In Hz.
+    const bool down = c.resampleRate < 1;
+    const double cutoffHz = down ? kAudio / 2 : 0.45 * stageRate;
+    const double transitionHz = down ? kResampleTransition : 0.05 * stageRate;
+    const Ratio ratio = RationalRatio(inputRate, c.decimation);
+    if (ratio.p > 0) {
+      const unsigned p = ratio.p, q = ratio.q;
+      // The prototype runs at P times the stage rate; m taps a branch on
+      // each side. A Kaiser filter needs (As - 7.95) / (14.26 df) taps.
+      const double protoRate = p * stageRate;
+      const auto m = std::max(
+          4u, static_cast<unsigned>(std::ceil((kStopBandDb - 7.95) / (14.26 * transitionHz / protoRate) / (2.0 * p))));
+      std::vector<float> h = LowPass(2 * p * m, static_cast<float>(cutoffHz / protoRate));
+      for (float& v : h) v *= static_cast<float>(p);  // each branch keeps unit gain
+      c.rational = rresamp_crcf_create(p, q, m, h.data());
+      rresamp_crcf_set_scale(c.rational, 1.0f);
+      c.interp = p;
+      c.decim = q;
+      const size_t stageMax = c.decimator ? (maxBlock + c.decimation) / c.decimation + 1 : maxBlock;
+      c.rationalIn.resize(stageMax + q);
+    } else {
+      // liquid's resampler takes 2 m input samples an output.
+      const double df = transitionHz / stageRate;
+      const auto m = static_cast<unsigned>(std::ceil((kStopBandDb - 7.95) / (14.26 * df) / 2));
+      c.resampler = resamp_crcf_create(static_cast<float>(c.resampleRate), std::max(m, 4u),
+                                       static_cast<float>(cutoffHz / stageRate), kStopBandDb, 256);
+    }
   }
   c.mixed.resize(maxBlock + c.decimation);
   c.decimated.resize((maxBlock + c.decimation) / c.decimation + 1);
   c.channel.resize(MaxAudio());
   c.scratch.resize(c.channel.size());
 
-  c.agc = agc_crcf_create();
-  agc_crcf_set_bandwidth(c.agc, kAgcBandwidth);
-  agc_crcf_set_scale(c.agc, kAgcLevel);
-  c.pll = nco_crcf_create(LIQUID_VCO);
-  nco_crcf_pll_set_bandwidth(c.pll, kPllBandwidth);
   c.bfo = nco_crcf_create(LIQUID_VCO);
 
   // Force the first build of the filters.
@@ -201,6 +271,7 @@ ChannelReceiver::~ChannelReceiver() = default;
 size_t ChannelReceiver::MaxAudio() const {
   const Chain& c = *FChain;
   const size_t stageMax = c.decimator ? (FMaxBlock + c.decimation) / c.decimation + 1 : FMaxBlock;
+  if (c.rational) return (stageMax + c.decim) / c.decim * c.interp + c.interp;
   if (!c.resampler) return stageMax;
   // The resampler gives r outputs an input sample, give or take one for its
   // running timing: r n + r + 2 at most; room for twice that.
@@ -216,36 +287,52 @@ void ChannelReceiver::Configure(const ChannelSettings& settings) {
   s.cwPitchHz = std::clamp(Finite(s.cwPitchHz, defaults.cwPitchHz), 0.0, 5000.0);
   s.squelchDbfs = std::clamp(Finite(s.squelchDbfs, defaults.squelchDbfs), -200.0, 200.0);
   s.volume = std::isnan(s.volume) ? defaults.volume : std::clamp(s.volume, 0.0f, 1.0f);
+  if (!ParseAgcSpeed(AgcSpeedName(s.agc))) s.agc = defaults.agc;
+  if (s.ecssSideBand != SideBand::Upper && s.ecssSideBand != SideBand::Lower) s.ecssSideBand = SideBand::Both;
 
   Chain& c = *FChain;
-  const bool rebuild = s.mode != FSettings.mode || s.bandwidthHz != FSettings.bandwidthHz;
+  const bool rebuild = s.mode != FSettings.mode || s.bandwidthHz != FSettings.bandwidthHz ||
+                       (s.mode == Mode::ECSS && s.ecssSideBand != FSettings.ecssSideBand);
   if (rebuild) {
     double centre = 0, width = s.bandwidthHz;
     if (s.mode == Mode::USB) centre = s.bandwidthHz / 2;
     if (s.mode == Mode::LSB) centre = -s.bandwidthHz / 2;
+    if (s.mode == Mode::ECSS && s.ecssSideBand != SideBand::Both) {
+      width = s.bandwidthHz / 2 + kCarrierGuardHz;
+      centre = (s.ecssSideBand == SideBand::Upper ? 1 : -1) * (s.bandwidthHz / 2 - kCarrierGuardHz) / 2;
+    }
     if (s.mode == Mode::CW) width = std::min(s.bandwidthHz, 500.0);
     // A transition of a quarter of the passband, within 300 Hz .. 2 kHz:
     // 60 dB down 150 .. 1000 Hz beyond the edge, at 100 .. 640 taps.
     const double transition = std::clamp(width / 4, 300.0, 2000.0);
     unsigned n = estimate_req_filter_len(static_cast<float>(transition / kAudio), kStopBandDb);
-    n = std::clamp(n, 31u, 641u) | 1u;
-    const float fc = static_cast<float>(std::min(width / 2 / kAudio, 0.45));
+    n = std::clamp(n, 31u, 1281u) | 1u;
+    // FM's width is the channel the signal occupies: flat across it, the
+    // transition beyond. The others cut at their edges.
+    const double edge = s.mode == Mode::FM ? width / 2 + transition / 2 : width / 2;
+    const float fc = static_cast<float>(std::min(edge / kAudio, 0.45));
     const std::vector<float> h = LowPass(n, fc);
-    std::vector<Sample> taps(n);
-    const double middle = (n - 1) / 2.0;
-    for (unsigned k = 0; k < n; ++k)
-      taps[k] = h[k] * std::polar(1.0f, static_cast<float>(kTwoPi * centre / kAudio * (k - middle)));
-    if (c.filter) firfilt_cccf_destroy(c.filter);
-    c.filter = firfilt_cccf_create(taps.data(), n);
+    if (c.filter) firfilt_crcf_destroy(c.filter);
+    std::vector<float> taps = h;
+    c.filter = firfilt_crcf_create(taps.data(), n);
+    // Down by the centre, and up again with the phase the filter's delay
+    // needs: the same as complex taps centred there, a linear phase about
+    // the filter's middle.
+    const double step = kTwoPi * centre / kAudio, middle = (n - 1) / 2.0;
+    c.shifted = centre != 0;
+    c.shiftDown.SetStep(-step);
+    c.shiftDown.SetPhase(0);
+    c.shiftUp.SetStep(step);
+    c.shiftUp.SetPhase(-step * middle);
     if (c.fm) freqdem_destroy(c.fm);
     // freqdem divides the phase step by 2 pi kf: a deviation of bw/2 reads 1.
     c.fm = freqdem_create(static_cast<float>(s.bandwidthHz / 2 / kAudio));
     if (s.mode != FSettings.mode) {
       c.dc = 0;
-      nco_crcf_reset(c.pll);
-      nco_crcf_pll_set_bandwidth(c.pll, kPllBandwidth);
+      c.pll.Reset();
     }
   }
+  c.agc.SetSpeed(s.agc);
   // The mixer's phase runs on: a retune only changes its step.
   c.mixer.SetStep(-kTwoPi * s.offsetHz / FInputRate);
   nco_crcf_set_frequency(c.bfo, static_cast<float>(kTwoPi * s.cwPitchHz / kAudio));
@@ -279,7 +366,17 @@ size_t ChannelReceiver::Process(const Sample* input, size_t count, float* audio)
 
   // To 48 kHz.
   size_t n = 0;
-  if (c.resampler) {
+  if (c.rational) {
+    // Whole blocks of Q in, P out; less than Q wait for the next call.
+    std::copy(stage, stage + stageCount, c.rationalIn.begin() + static_cast<std::ptrdiff_t>(c.rationalCarry));
+    const size_t total = c.rationalCarry + stageCount, blocks = total / c.decim;
+    if (blocks)
+      rresamp_crcf_execute_block(c.rational, c.rationalIn.data(), static_cast<unsigned>(blocks), c.channel.data());
+    c.rationalCarry = total - blocks * c.decim;
+    if (c.rationalCarry)
+      std::memmove(c.rationalIn.data(), c.rationalIn.data() + blocks * c.decim, c.rationalCarry * sizeof(Sample));
+    n = blocks * c.interp;
+  } else if (c.resampler) {
     unsigned written = 0;
     if (stageCount)
       resamp_crcf_execute_block(c.resampler, stage, static_cast<unsigned>(stageCount), c.channel.data(), &written);
@@ -292,7 +389,9 @@ size_t ChannelReceiver::Process(const Sample* input, size_t count, float* audio)
 
   // The channel filter, then the meter.
   Sample* y = c.channel.data();
-  firfilt_cccf_execute_block(c.filter, y, static_cast<unsigned>(n), y);
+  if (c.shifted) c.shiftDown.Run(y, y, n);
+  firfilt_crcf_execute_block(c.filter, y, static_cast<unsigned>(n), y);
+  if (c.shifted) c.shiftUp.Run(y, y, n);
   double power = 0;
   for (size_t i = 0; i < n; ++i) {
     float re = y[i].real(), im = y[i].imag();
@@ -305,15 +404,10 @@ size_t ChannelReceiver::Process(const Sample* input, size_t count, float* audio)
   FPowerDbfs = 10 * std::log10(std::max(power, 1e-20));
   FPhase = std::arg(y[n - 1]) * (180 / std::numbers::pi);
 
-  // The AGC: started at the gain that suits the first signal it sees, then
-  // left to follow.
+  // The AGC (it sets its gain at once on the first signal it sees).
   Sample* d = y;
-  if (FSettings.agc && FSettings.mode != Mode::DRM) {
-    if (!c.agcPrimed && power > 1e-12) {
-      agc_crcf_set_gain(c.agc, static_cast<float>(1 / std::sqrt(power)));
-      c.agcPrimed = true;
-    }
-    agc_crcf_execute_block(c.agc, y, static_cast<unsigned>(n), c.scratch.data());
+  if (FSettings.agc != AgcSpeed::Off && FSettings.mode != Mode::DRM) {
+    c.agc.Process(y, c.scratch.data(), n);
     d = c.scratch.data();
   }
 
@@ -328,11 +422,7 @@ size_t ChannelReceiver::Process(const Sample* input, size_t count, float* audio)
       break;
     case Mode::ECSS:
       for (size_t i = 0; i < n; ++i) {
-        Sample lo;
-        nco_crcf_cexpf(c.pll, &lo);
-        const Sample z = d[i] * std::conj(lo);
-        nco_crcf_pll_step(c.pll, std::arg(z));
-        nco_crcf_step(c.pll);
+        const Sample z = c.pll.Step(d[i]);
         c.dc += dcWeight * (z.real() - c.dc);
         audio[i] = z.real() - c.dc;
       }

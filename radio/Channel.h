@@ -11,8 +11,10 @@
 // Passbands about the tuning, as the panel draws them: USB [0, bw], LSB
 // [-bw, 0], AM, ECSS and FM [-bw/2, bw/2], CW [-w/2, w/2] with w = min(bw,
 // 500 Hz), and the CW beat note at `cwPitchHz` above the tuning: a carrier
-// at the tuning is heard as a tone of that pitch. AM is the envelope; ECSS
-// locks a PLL on the carrier and demodulates synchronously; FM reads the
+// at the tuning is heard as a tone of that pitch; ECSS with one side band
+// passes [-150 Hz, bw/2] or [-bw/2, 150 Hz], the carrier and that side. AM
+// is the envelope; ECSS locks a narrow PLL on the carrier (CarrierPll.h)
+// and demodulates synchronously; FM reads the
 // frequency (a deviation of bw/2 is full scale); DRM is not decoded: it
 // gives silence, and its channel power is still measured.
 
@@ -21,25 +23,35 @@
 #include <optional>
 #include <string>
 
+#include "radio/Agc.h"
 #include "radio/IqSource.h"
 
 namespace radio {
 
 enum class Mode { AM, ECSS, FM, LSB, USB, CW, DRM };
+// The side bands the synchronous detector (ECSS) hears: both, or one alone
+// (the other one may carry an interferer).
+enum class SideBand { Both, Upper, Lower };
 const char* ModeName(Mode mode);
 // The mode of a name as ModeName gives it (case-insensitive); nullopt for
 // anything else.
 std::optional<Mode> ParseMode(const std::string& name);
+// The width a mode starts at, as receivers have it: AM and ECSS 8 kHz (audio
+// to 4 kHz), FM 16 kHz (narrow FM of 5 kHz deviation in 25 kHz channels;
+// 12.5 kHz channels of 2.5 kHz deviation take 11 kHz), LSB and USB 2.7 kHz,
+// CW 500 Hz, DRM 10 kHz.
+double DefaultBandwidthHz(Mode mode);
 
 struct ChannelSettings {
   Mode mode = Mode::AM;
   double offsetHz = 0;  // the tuning less the band's centre
   double bandwidthHz = 6000;
   double cwPitchHz = 700;
-  bool agc = true;
+  AgcSpeed agc = AgcSpeed::Medium;
   // Audio is muted while the channel power is below this (dBFS).
   double squelchDbfs = -200;
   float volume = 0.5f;  // 0 .. 1, applied after the AGC
+  SideBand ecssSideBand = SideBand::Both;
 };
 
 // The input rates a receiver has: 1 kS/s .. 1 GS/s.
@@ -73,8 +85,10 @@ public:
   size_t MaxAudio() const;
   // Processes count <= maxBlock input samples (any beyond are ignored);
   // writes the audio to audio[0 .. MaxAudio()) and returns how many samples
-  // it wrote. Input that is not finite or far beyond full scale (100) is
-  // muted or clamped after the channel filter, so the chain recovers from it.
+  // it wrote. Input values that are not finite or beyond 10 (20 dB over full
+  // scale) are dropped as they come in, and the channel's samples are held
+  // within 100 after its filter, so that bad data is not heard and the chain
+  // keeps a usable state.
   size_t Process(const Sample* input, size_t count, float* audio);
 
   // The mean power in the channel's passband over the last block, in dBFS

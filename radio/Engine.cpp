@@ -119,8 +119,8 @@ void Engine::SetSquelchDbm(double dbm) {
 void Engine::SetVolume(double zeroToOne) {
   Want([&] { FWanted.volume = static_cast<float>(std::clamp(Finite(zeroToOne, 0.5), 0.0, 1.0)); });
 }
-void Engine::SetAgc(bool on) {
-  Want([&] { FWanted.agc = on; });
+void Engine::SetAgc(AgcSpeed speed) {
+  Want([&] { FWanted.agc = speed; });
 }
 void Engine::SetRfGainDb(double db) {
   Want([&] { FWantedGainDb = std::clamp(Finite(db, 0), -60.0, 60.0); });

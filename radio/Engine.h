@@ -72,7 +72,7 @@ public:
   void SetSquelchDbm(double dbm);
   void SetVolume(double zeroToOne);
   void SetRfGainDb(double db);  // a device's gain; a file's samples are scaled
-  void SetAgc(bool on);         // on at the start
+  void SetAgc(AgcSpeed speed);  // medium at the start
   // A device is retuned; a file's band stays where it is (false).
   bool SetCenterHz(double hz);
   // A device's rates, and a change of rate: the processing thread stops, the

@@ -15,14 +15,16 @@ void Mixer::SetStep(double step) {
   }
 }
 
+void Mixer::SetPhase(double phase) { FPhase = std::remainder(phase, 2 * std::numbers::pi); }
+
 void Mixer::Run(const Sample* in, Sample* out, size_t count) {
-  if (FStep == 0 && FPhase == 0) {
-    std::copy(in, in + count, out);
-    return;
-  }
   // As plain floats: std::complex's product checks for NaNs and calls out.
   const float* x = reinterpret_cast<const float*>(in);
   float* y = reinterpret_cast<float*>(out);
+  if (FStep == 0 && FPhase == 0) {
+    for (size_t i = 0; i < 2 * count; ++i) y[i] = Sane(x[i]);
+    return;
+  }
   const float* t = reinterpret_cast<const float*>(FTable.data());
   while (count > 0) {
     const size_t n = std::min(count, kMixRun);
@@ -30,7 +32,7 @@ void Mixer::Run(const Sample* in, Sample* out, size_t count) {
     for (size_t i = 0; i < n; ++i) {
       const float cr = t[2 * i] * br - t[2 * i + 1] * bi;
       const float ci = t[2 * i] * bi + t[2 * i + 1] * br;
-      const float xr = x[2 * i], xi = x[2 * i + 1];
+      const float xr = Sane(x[2 * i]), xi = Sane(x[2 * i + 1]);
       y[2 * i] = xr * cr - xi * ci;
       y[2 * i + 1] = xr * ci + xi * cr;
     }

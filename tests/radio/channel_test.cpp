@@ -16,6 +16,7 @@
 
 #include "radio/TestSignals.h"
 
+using radio::AgcSpeed;
 using radio::ChannelReceiver;
 using radio::ChannelSettings;
 using radio::Mode;
@@ -38,7 +39,7 @@ ChannelSettings Settings(Mode mode, double bandwidth = 6000, bool agc = true) {
   ChannelSettings s;
   s.mode = mode;
   s.bandwidthHz = bandwidth;
-  s.agc = agc;
+  s.agc = agc ? AgcSpeed::Medium : AgcSpeed::Off;
   s.volume = 1.0f;
   return s;
 }
@@ -302,22 +303,43 @@ TEST(ChannelSettingsCheck, ValuesOutOfRangeAreClamped) {
     ChannelSettings in;
     ChannelSettings out;
   } cases[] = {
-      {"NaN bandwidth", {Mode::USB, 0, nan, 700, true, -200, 0.5f}, {Mode::USB, 0, 6000, 700, true, -200, 0.5f}},
-      {"negative bandwidth", {Mode::AM, 0, -5000, 700, true, -200, 0.5f}, {Mode::AM, 0, 100, 700, true, -200, 0.5f}},
-      {"huge bandwidth", {Mode::AM, 0, 1e12, 700, true, -200, 0.5f}, {Mode::AM, 0, 48000, 700, true, -200, 0.5f}},
-      {"infinite bandwidth", {Mode::FM, 0, inf, 700, true, -200, 0.5f}, {Mode::FM, 0, 48000, 700, true, -200, 0.5f}},
-      {"huge offset", {Mode::AM, 1e9, 6000, 700, true, -200, 0.5f}, {Mode::AM, 48000, 6000, 700, true, -200, 0.5f}},
+      {"NaN bandwidth",
+       {Mode::USB, 0, nan, 700, AgcSpeed::Medium, -200, 0.5f},
+       {Mode::USB, 0, 6000, 700, AgcSpeed::Medium, -200, 0.5f}},
+      {"negative bandwidth",
+       {Mode::AM, 0, -5000, 700, AgcSpeed::Medium, -200, 0.5f},
+       {Mode::AM, 0, 100, 700, AgcSpeed::Medium, -200, 0.5f}},
+      {"huge bandwidth",
+       {Mode::AM, 0, 1e12, 700, AgcSpeed::Medium, -200, 0.5f},
+       {Mode::AM, 0, 48000, 700, AgcSpeed::Medium, -200, 0.5f}},
+      {"infinite bandwidth",
+       {Mode::FM, 0, inf, 700, AgcSpeed::Medium, -200, 0.5f},
+       {Mode::FM, 0, 48000, 700, AgcSpeed::Medium, -200, 0.5f}},
+      {"huge offset",
+       {Mode::AM, 1e9, 6000, 700, AgcSpeed::Medium, -200, 0.5f},
+       {Mode::AM, 48000, 6000, 700, AgcSpeed::Medium, -200, 0.5f}},
       {"huge negative offset",
-       {Mode::AM, -inf, 6000, 700, true, -200, 0.5f},
-       {Mode::AM, -48000, 6000, 700, true, -200, 0.5f}},
-      {"NaN offset", {Mode::AM, nan, 6000, 700, true, -200, 0.5f}, {Mode::AM, 0, 6000, 700, true, -200, 0.5f}},
-      {"NaN pitch and squelch", {Mode::CW, 0, 500, nan, true, nan, 0.5f}, {Mode::CW, 0, 500, 700, true, -200, 0.5f}},
-      {"pitch and squelch beyond", {Mode::CW, 0, 500, -9, true, inf, 0.5f}, {Mode::CW, 0, 500, 0, true, 200, 0.5f}},
-      {"volume beyond", {Mode::AM, 0, 6000, 700, true, -1e9, 7.0f}, {Mode::AM, 0, 6000, 700, true, -200, 1.0f}},
+       {Mode::AM, -inf, 6000, 700, AgcSpeed::Medium, -200, 0.5f},
+       {Mode::AM, -48000, 6000, 700, AgcSpeed::Medium, -200, 0.5f}},
+      {"NaN offset",
+       {Mode::AM, nan, 6000, 700, AgcSpeed::Medium, -200, 0.5f},
+       {Mode::AM, 0, 6000, 700, AgcSpeed::Medium, -200, 0.5f}},
+      {"NaN pitch and squelch",
+       {Mode::CW, 0, 500, nan, AgcSpeed::Medium, nan, 0.5f},
+       {Mode::CW, 0, 500, 700, AgcSpeed::Medium, -200, 0.5f}},
+      {"pitch and squelch beyond",
+       {Mode::CW, 0, 500, -9, AgcSpeed::Medium, inf, 0.5f},
+       {Mode::CW, 0, 500, 0, AgcSpeed::Medium, 200, 0.5f}},
+      {"volume beyond",
+       {Mode::AM, 0, 6000, 700, AgcSpeed::Medium, -1e9, 7.0f},
+       {Mode::AM, 0, 6000, 700, AgcSpeed::Medium, -200, 1.0f}},
       {"NaN volume",
-       {Mode::AM, 0, 6000, 700, false, -200, std::numeric_limits<float>::quiet_NaN()},
-       {Mode::AM, 0, 6000, 700, false, -200, 0.5f}},
-      {"unknown mode", {static_cast<Mode>(42), 0, 6000, 700, true, -200, 0.5f}, defaults},
+       {Mode::AM, 0, 6000, 700, AgcSpeed::Off, -200, std::numeric_limits<float>::quiet_NaN()},
+       {Mode::AM, 0, 6000, 700, AgcSpeed::Off, -200, 0.5f}},
+      {"unknown mode", {static_cast<Mode>(42), 0, 6000, 700, AgcSpeed::Medium, -200, 0.5f}, defaults},
+      {"unknown AGC speed",
+       {Mode::AM, 0, 6000, 700, static_cast<AgcSpeed>(9), -200, 0.5f},
+       {Mode::AM, 0, 6000, 700, AgcSpeed::Medium, -200, 0.5f}},
   };
   const std::vector<Sample> signal = AmTone(kRate, 0, 0.5, 0.8, 1000, kBlock * 3);
   for (const auto& c : cases) {

@@ -26,6 +26,7 @@
 namespace {
 
 using namespace radio_test;
+using radio::AgcSpeed;
 using radio::Engine;
 using radio::EngineOptions;
 using radio::Mode;
@@ -70,7 +71,7 @@ std::vector<float> Hear(const std::vector<radio::Sample>& signal, Mode mode, dou
   engine.SetMode(mode);
   engine.SetBandwidthHz(bandwidthHz);
   engine.SetTuningHz(kCenter + tuneOffset);
-  engine.SetAgc(agc);
+  engine.SetAgc(agc ? AgcSpeed::Medium : AgcSpeed::Off);
   engine.Process(static_cast<uint64_t>(kRate * seconds));
   engine.CloseAudioFile();
   return radio::ReadWav(o.audioOutPath).samples;
