@@ -191,13 +191,6 @@ int LabelWidthBound(TCanvas* canvas) {
 
 int LabelHeightBound(TCanvas* canvas) { return canvas->TextHeight("8") + 24; }
 
-// The members of TAlign, for the alignment properties.
-std::shared_ptr<const EnumType> AlignType() {
-  static const std::shared_ptr<const EnumType> type = std::make_shared<const EnumType>(
-      "TAlign", std::vector<std::string>{"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"});
-  return type;
-}
-
 }  // namespace
 
 // --- VexHScale
@@ -295,10 +288,9 @@ void VexHScale::Paint() {
 }
 
 void VexHScale::Publish(ClassInfoBuilder<VexHScale>& c) {
-  c.Enum("AlignHRuler", &VexHScale::AlignHRuler, &VexHScale::SeTHFrRULAlign, AlignType(), alNone);
-  c.Enum("Position", &VexHScale::Position, &VexHScale::SetPosition, {"posBottom", "posTop"}, posBottom);
-  c.Enum("UnitOfMeasure", &VexHScale::UnitOfMeasure, &VexHScale::SetUnitOfMeasure, {"umCentimetres", "umCustom"},
-         umCustom);
+  c.Enum("AlignHRuler", &VexHScale::AlignHRuler, &VexHScale::SeTHFrRULAlign, alNone);
+  c.Enum("Position", &VexHScale::Position, &VexHScale::SetPosition, posBottom);
+  c.Enum("UnitOfMeasure", &VexHScale::UnitOfMeasure, &VexHScale::SetUnitOfMeasure, umCustom);
   c.Color("Color", &VexHScale::Color, &VexHScale::SetColor, clYellow);
   c.Prop("Height", &VexHScale::Height, &VexHScale::SetHeight, 33);
   c.Prop("Width", &VexHScale::Width, &VexHScale::SetWidth, 200);
@@ -407,10 +399,9 @@ void VexVScale::Paint() {
 }
 
 void VexVScale::Publish(ClassInfoBuilder<VexVScale>& c) {
-  c.Enum("AlignVRuler", &VexVScale::AlignVRuler, &VexVScale::SeTVFrRULAlign, AlignType(), alNone);
-  c.Enum("Position", &VexVScale::Position, &VexVScale::SetPosition, {"posRight", "posLeft"}, posRight);
-  c.Enum("UnitOfMeasure", &VexVScale::UnitOfMeasure, &VexVScale::SetUnitOfMeasure, {"umCentimetres", "umCustom"},
-         umCustom);
+  c.Enum("AlignVRuler", &VexVScale::AlignVRuler, &VexVScale::SeTVFrRULAlign, alNone);
+  c.Enum("Position", &VexVScale::Position, &VexVScale::SetPosition, posRight);
+  c.Enum("UnitOfMeasure", &VexVScale::UnitOfMeasure, &VexVScale::SetUnitOfMeasure, umCustom);
   c.Color("Color", &VexVScale::Color, &VexVScale::SetColor, clYellow);
   c.Prop("Height", &VexVScale::Height, &VexVScale::SetHeight, 200);
   c.Prop("Width", &VexVScale::Width, &VexVScale::SetWidth, 33);

@@ -22,6 +22,7 @@
 // visit the ticks that can reach the visible part of the canvas, so no
 // ruler, however long, paints for long.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -108,8 +109,11 @@ double CentimetreStep(int pixelsPerInch);
 std::vector<CentimetreTick> CentimetreTicks(int length, int pixelsPerInch, int windowLo, int windowHi);
 
 enum THZPosition : uint8_t { posBottom, posTop };
+constexpr auto EnumMemberNames(THZPosition) { return std::array{"posBottom", "posTop"}; }
 enum TVTPosition : uint8_t { posRight, posLeft };
+constexpr auto EnumMemberNames(TVTPosition) { return std::array{"posRight", "posLeft"}; }
 enum TUnitOfMeasure : uint8_t { umCentimetres, umCustom };
+constexpr auto EnumMemberNames(TUnitOfMeasure) { return std::array{"umCentimetres", "umCustom"}; }
 
 }  // namespace vexscale
 
