@@ -152,78 +152,158 @@ constexpr auto EnumMemberNames(TUnitOfMeasure) { return std::array{"umCentimetre
 // raises the canvas's EInvalidGraphicOperation, so a host gives the ruler a
 // parent before it sets StartVal, StopVal or Reverse.
 
-class VexHScale : public TGraphicControl {
+namespace vexscale {
+
+// How the two rulers differ, in terms of the graduated direction ("along":
+// x for the horizontal ruler, y for the vertical one) and the other one
+// ("across"). The drawing is written once over (along, across) points; the
+// traits turn them into (x, y) and give the offsets each ruler uses.
+struct HorizontalRuler {
+  using Position = THZPosition;
+  static constexpr Position kDefaultPosition = posBottom;
+  static constexpr const char* kAlignProperty = "AlignHRuler";
+  static constexpr TAlign kAlignFirst = alTop, kAlignSecond = alBottom;
+  static constexpr int kDefaultWidth = 200, kDefaultHeight = 33;
+  static constexpr const ScaleAxis& kGraduation = kHorizontalAxis;
+  // umCustom: the ticks start from the edge at across 1 at this position
+  // (else from the far edge); labels at along + kLabelAlong, across 8 near,
+  // across thickness - kFarLabelInset far.
+  static constexpr Position kCustomNearEdge = posTop;
+  static constexpr int kLabelAlong = -3, kFarLabelInset = 20;
+  // umCentimetres: the ticks hang from across 1 at this position (6 pixels,
+  // longer at each centimetre, and at every second one when
+  // kLongerEveryOtherCentimetre); numbers at (along + kNumberAlong,
+  // kNumberAcross).
+  static constexpr Position kCentimetreNearEdge = posBottom;
+  static constexpr bool kLongerEveryOtherCentimetre = true;
+  static constexpr int kNumberAlong = 2, kNumberAcross = 9;
+
+  static int Along(int width, int /*height*/) { return width; }
+  static int Across(int /*width*/, int height) { return height; }
+  static TPoint At(int along, int across) { return TPoint(along, across); }
+  static std::vector<Tick> Ticks(const Graduation& g, int length, int windowLo, int windowHi) {
+    return HorizontalTicks(g, length, windowLo, windowHi);
+  }
+  // The pixels along the ruler whose ticks can show in the canvas's clip
+  // (widened by the reach of a label).
+  static void Window(TCanvas* canvas, int& lo, int& hi);
+};
+
+struct VerticalRuler {
+  using Position = TVTPosition;
+  static constexpr Position kDefaultPosition = posRight;
+  static constexpr const char* kAlignProperty = "AlignVRuler";
+  static constexpr TAlign kAlignFirst = alLeft, kAlignSecond = alRight;
+  static constexpr int kDefaultWidth = 33, kDefaultHeight = 200;
+  static constexpr const ScaleAxis& kGraduation = kVerticalAxis;
+  static constexpr Position kCustomNearEdge = posLeft;
+  static constexpr int kLabelAlong = -10, kFarLabelInset = 31;
+  static constexpr Position kCentimetreNearEdge = posRight;
+  static constexpr bool kLongerEveryOtherCentimetre = false;
+  static constexpr int kNumberAlong = -16, kNumberAcross = 12;
+
+  static int Along(int /*width*/, int height) { return height; }
+  static int Across(int width, int /*height*/) { return width; }
+  static TPoint At(int along, int across) { return TPoint(across, along); }
+  static std::vector<Tick> Ticks(const Graduation& g, int length, int windowLo, int windowHi) {
+    return VerticalTicks(g, length, windowLo, windowHi);
+  }
+  static void Window(TCanvas* canvas, int& lo, int& hi);
+};
+
+// Everything both rulers do, once: the properties and their setters, Refresh
+// and the drawing. Each ruler class derives from its instance and gives the
+// setters their published names.
+template <class Axis>
+class TRuler : public TGraphicControl {
 public:
-  using THZPosition = vexscale::THZPosition;
-  using TUnitOfMeasure = vexscale::TUnitOfMeasure;
+  using TPosition = typename Axis::Position;
 
-  explicit VexHScale(TComponent* owner);
-
-  // alNone, alTop and alBottom are stored and applied as Align; others are ignored.
-  TAlign AlignHRuler() const { return FAlignHRuler; }
-  void SeTHFrRULAlign(TAlign value);
-  THZPosition Position() const { return FPosition; }
-  void SetPosition(THZPosition value);
+  TPosition Position() const { return FPosition; }
+  void SetPosition(TPosition value);
   TUnitOfMeasure UnitOfMeasure() const { return FUnitOfMeasure; }
   void SetUnitOfMeasure(TUnitOfMeasure value);
   // Negates the label texts only.
   bool Reverse() const { return FReverse; }
   void SetReverse(bool value);
   float StartVal() const { return FStartVal; }
-  void SetHStart(float value);
   float StopVal() const { return FStopVal; }
-  void SetHStop(float value);
 
   // Paints at once when Visible (in place of the base class's Refresh).
   void Refresh();
 
-  static void Publish(ClassInfoBuilder<VexHScale>& c);
-
 protected:
+  explicit TRuler(TComponent* owner);
+
+  // alNone and the axis's two alignments are stored and applied as Align;
+  // others are ignored.
+  TAlign RulerAlign() const { return FAlign; }
+  void SetRulerAlign(TAlign value);
+  void SetStart(float value);
+  void SetStop(float value);
+
   void Paint() override;
 
+  // The properties both publish, in their published order.
+  template <class T>
+  static void PublishRuler(ClassInfoBuilder<T>& c) {
+    c.Enum(Axis::kAlignProperty, &TRuler::RulerAlign, &TRuler::SetRulerAlign, EnumTypeOf<TAlign>("TAlign"), alNone);
+    c.Enum("Position", &TRuler::Position, &TRuler::SetPosition, Axis::kDefaultPosition);
+    c.Enum("UnitOfMeasure", &TRuler::UnitOfMeasure, &TRuler::SetUnitOfMeasure, umCustom);
+    c.Color("Color", &T::Color, &T::SetColor, clYellow);
+    c.Prop("Height", &T::Height, &T::SetHeight, Axis::kDefaultHeight);
+    c.Prop("Width", &T::Width, &T::SetWidth, Axis::kDefaultWidth);
+    c.Prop("Visible", &T::Visible, &T::SetVisible, true);
+    c.Prop("Reverse", &TRuler::Reverse, &TRuler::SetReverse, false);
+    c.Prop("StartVal", &TRuler::StartVal, &TRuler::SetStart, 0.0f);
+    c.Prop("StopVal", &TRuler::StopVal, &TRuler::SetStop, 1000.0f);
+  }
+
 private:
-  TAlign FAlignHRuler = alNone;
-  THZPosition FPosition = vexscale::posBottom;
-  TUnitOfMeasure FUnitOfMeasure = vexscale::umCustom;
+  void PaintCentimetres(TCanvas* canvas, int width, int height);
+  void PaintCustom(TCanvas* canvas, int width, int height);
+
+  TAlign FAlign = alNone;
+  TPosition FPosition = Axis::kDefaultPosition;
+  TUnitOfMeasure FUnitOfMeasure = umCustom;
   bool FReverse = false;
   float FStartVal = 0.0f;
   float FStopVal = 1000.0f;
 };
 
-class VexVScale : public TGraphicControl {
+}  // namespace vexscale
+
+extern template class vexscale::TRuler<vexscale::HorizontalRuler>;
+extern template class vexscale::TRuler<vexscale::VerticalRuler>;
+
+class VexHScale : public vexscale::TRuler<vexscale::HorizontalRuler> {
+public:
+  using THZPosition = vexscale::THZPosition;
+  using TUnitOfMeasure = vexscale::TUnitOfMeasure;
+
+  explicit VexHScale(TComponent* owner) : TRuler(owner) {}
+
+  // alNone, alTop and alBottom are stored and applied as Align; others are ignored.
+  TAlign AlignHRuler() const { return RulerAlign(); }
+  void SeTHFrRULAlign(TAlign value) { SetRulerAlign(value); }
+  void SetHStart(float value) { SetStart(value); }
+  void SetHStop(float value) { SetStop(value); }
+
+  static void Publish(ClassInfoBuilder<VexHScale>& c);
+};
+
+class VexVScale : public vexscale::TRuler<vexscale::VerticalRuler> {
 public:
   using TVTPosition = vexscale::TVTPosition;
   using TUnitOfMeasure = vexscale::TUnitOfMeasure;
 
-  explicit VexVScale(TComponent* owner);
+  explicit VexVScale(TComponent* owner) : TRuler(owner) {}
 
   // alNone, alLeft and alRight are stored and applied as Align; others are ignored.
-  TAlign AlignVRuler() const { return FAlignVRuler; }
-  void SeTVFrRULAlign(TAlign value);
-  TVTPosition Position() const { return FPosition; }
-  void SetPosition(TVTPosition value);
-  TUnitOfMeasure UnitOfMeasure() const { return FUnitOfMeasure; }
-  void SetUnitOfMeasure(TUnitOfMeasure value);
-  bool Reverse() const { return FReverse; }
-  void SetReverse(bool value);
-  float StartVal() const { return FStartVal; }
-  void SetVStart(float value);
-  float StopVal() const { return FStopVal; }
-  void SetVStop(float value);
-
-  void Refresh();
+  TAlign AlignVRuler() const { return RulerAlign(); }
+  void SeTVFrRULAlign(TAlign value) { SetRulerAlign(value); }
+  void SetVStart(float value) { SetStart(value); }
+  void SetVStop(float value) { SetStop(value); }
 
   static void Publish(ClassInfoBuilder<VexVScale>& c);
-
-protected:
-  void Paint() override;
-
-private:
-  TAlign FAlignVRuler = alNone;
-  TVTPosition FPosition = vexscale::posRight;
-  TUnitOfMeasure FUnitOfMeasure = vexscale::umCustom;
-  bool FReverse = false;
-  float FStartVal = 0.0f;
-  float FStopVal = 1000.0f;
 };

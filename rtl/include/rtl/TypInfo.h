@@ -401,14 +401,20 @@ struct NoDefault {};
 std::shared_ptr<const EnumType> MakeEnum(const std::string& propName, std::initializer_list<const char*> names);
 std::shared_ptr<const EnumType> MakeEnum(const std::string& propName, std::vector<std::string> names);
 
-// The members of E, from the names declared beside it.
+}  // namespace typinfo_detail
+
+// The members of E under `name`, from the names declared beside E. The
+// Enum(...) and Set(...) that take no names name the type after the property;
+// a publication that wants another name passes one of these.
 template <class E>
-std::shared_ptr<const EnumType> EnumOf(const std::string& propName) {
+std::shared_ptr<const EnumType> EnumTypeOf(const std::string& name) {
   static_assert(HasEnumMemberNames<E>, "declare constexpr auto EnumMemberNames(E) beside the enumeration");
   std::vector<std::string> members;
   for (const char* n : EnumMemberNames(E{})) members.emplace_back(n);
-  return MakeEnum(propName, std::move(members));
+  return typinfo_detail::MakeEnum(name, std::move(members));
 }
+
+namespace typinfo_detail {
 
 // The member enumeration of a set property's TSet<E>.
 template <class V>
@@ -495,12 +501,12 @@ public:
   // getter's enumeration (EnumMemberNames).
   template <class G, class S>
   PropRef Enum(const std::string& name, G getter, S setter) {
-    return AddEnum(name, getter, setter, typinfo_detail::EnumOf<ValueOf<G>>(name), std::optional<int64_t>());
+    return AddEnum(name, getter, setter, EnumTypeOf<ValueOf<G>>(name), std::optional<int64_t>());
   }
   template <class G, class S, class E>
   requires std::is_enum_v<E> PropRef Enum(const std::string& name, G getter, S setter, E def) {
     static_assert(std::is_same_v<E, ValueOf<G>>, "the default is a member of the property's enumeration");
-    return AddEnum(name, getter, setter, typinfo_detail::EnumOf<ValueOf<G>>(name),
+    return AddEnum(name, getter, setter, EnumTypeOf<ValueOf<G>>(name),
                    std::optional<int64_t>(static_cast<int64_t>(def)));
   }
   // An enumeration whose names are given here; members[i] has ordinal i.
@@ -526,12 +532,12 @@ public:
   template <class G, class S>
   PropRef Set(const std::string& name, G getter, S setter) {
     using E = typename typinfo_detail::SetMember<ValueOf<G>>::type;
-    return AddSet(name, getter, setter, typinfo_detail::EnumOf<E>(name), std::optional<uint64_t>());
+    return AddSet(name, getter, setter, EnumTypeOf<E>(name), std::optional<uint64_t>());
   }
   template <class G, class S, class D>
   requires typinfo_detail::IsTSet<D>::value PropRef Set(const std::string& name, G getter, S setter, D def) {
     using E = typename typinfo_detail::SetMember<ValueOf<G>>::type;
-    return AddSet(name, getter, setter, typinfo_detail::EnumOf<E>(name), std::optional<uint64_t>(Bits(def)));
+    return AddSet(name, getter, setter, EnumTypeOf<E>(name), std::optional<uint64_t>(Bits(def)));
   }
   // A set (TSet<E> or an integer bit mask) whose names are given here.
   template <class G, class S>
