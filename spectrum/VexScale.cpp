@@ -198,123 +198,126 @@ void Line(TCanvas* canvas, TPoint from, TPoint to) {
 
 }  // namespace
 
-void HorizontalRuler::Window(TCanvas* canvas, int& lo, int& hi) {
+// The pixels along the ruler whose ticks can show in the canvas's clip,
+// widened by the reach of a label.
+void TickWindow(const RulerAxis& axis, TCanvas* canvas, int& lo, int& hi) {
   const TRect clip = canvas->ClipRect();
-  lo = clip.Left - LabelWidthBound(canvas);
-  hi = clip.Right + 8;
+  if (axis.vertical) {
+    const int reach = LabelHeightBound(canvas);
+    lo = clip.Top - reach;
+    hi = clip.Bottom + reach;
+  } else {
+    lo = clip.Left - LabelWidthBound(canvas);
+    hi = clip.Right + 8;
+  }
 }
 
-void VerticalRuler::Window(TCanvas* canvas, int& lo, int& hi) {
-  const TRect clip = canvas->ClipRect();
-  const int reach = LabelHeightBound(canvas);
-  lo = clip.Top - reach;
-  hi = clip.Bottom + reach;
-}
-
-template <class Axis>
-TRuler<Axis>::TRuler(TComponent* owner) : TGraphicControl(owner) {
+template <class PositionT, const RulerAxis& Axis>
+TRuler<PositionT, Axis>::TRuler(TComponent* owner) : TGraphicControl(owner) {
   SetRulerAlign(alNone);
   SetColor(clYellow);
-  SetHeight(Axis::kDefaultHeight);
-  SetWidth(Axis::kDefaultWidth);
+  SetHeight(Axis.defaultHeight);
+  SetWidth(Axis.defaultWidth);
 }
 
-template <class Axis>
-void TRuler<Axis>::SetRulerAlign(TAlign value) {
-  if (value != alNone && value != Axis::kAlignFirst && value != Axis::kAlignSecond) return;
+template <class PositionT, const RulerAxis& Axis>
+void TRuler<PositionT, Axis>::SetRulerAlign(TAlign value) {
+  if (value != alNone && value != Axis.alignFirst && value != Axis.alignSecond) return;
   FAlign = value;
   SetAlign(value);
 }
 
-template <class Axis>
-void TRuler<Axis>::SetPosition(TPosition value) {
+template <class PositionT, const RulerAxis& Axis>
+void TRuler<PositionT, Axis>::SetPosition(TPosition value) {
   if (value == FPosition) return;
   FPosition = value;
   Invalidate();
 }
 
-template <class Axis>
-void TRuler<Axis>::SetUnitOfMeasure(TUnitOfMeasure value) {
+template <class PositionT, const RulerAxis& Axis>
+void TRuler<PositionT, Axis>::SetUnitOfMeasure(TUnitOfMeasure value) {
   if (value == FUnitOfMeasure) return;
   FUnitOfMeasure = value;
   Invalidate();
 }
 
-template <class Axis>
-void TRuler<Axis>::SetReverse(bool value) {
+template <class PositionT, const RulerAxis& Axis>
+void TRuler<PositionT, Axis>::SetReverse(bool value) {
   FReverse = value;
   Refresh();
 }
 
-template <class Axis>
-void TRuler<Axis>::SetStart(float value) {
+template <class PositionT, const RulerAxis& Axis>
+void TRuler<PositionT, Axis>::SetStart(float value) {
   FStartVal = value;
   AdjustAfterStart(FStartVal, FStopVal);
   Refresh();
 }
 
-template <class Axis>
-void TRuler<Axis>::SetStop(float value) {
+template <class PositionT, const RulerAxis& Axis>
+void TRuler<PositionT, Axis>::SetStop(float value) {
   FStopVal = value;
   AdjustAfterStop(FStartVal, FStopVal);
   Refresh();
 }
 
-template <class Axis>
-void TRuler<Axis>::Refresh() {
+template <class PositionT, const RulerAxis& Axis>
+void TRuler<PositionT, Axis>::Refresh() {
   if (Visible()) Paint();
 }
 
-template <class Axis>
-void TRuler<Axis>::Paint() {
+template <class PositionT, const RulerAxis& Axis>
+void TRuler<PositionT, Axis>::Paint() {
   if (FUnitOfMeasure == umCentimetres)
     PaintCentimetres(Canvas(), Width(), Height());
   else
     PaintCustom(Canvas(), Width(), Height());
 }
 
-template <class Axis>
-void TRuler<Axis>::PaintCentimetres(TCanvas* canvas, int width, int height) {
-  const int across = Axis::Across(width, height);
+template <class PositionT, const RulerAxis& Axis>
+void TRuler<PositionT, Axis>::PaintCentimetres(TCanvas* canvas, int width, int height) {
+  const int along = Axis.vertical ? height : width;
+  const int across = Axis.vertical ? width : height;
   DrawBackground(canvas, width, height, Color());
   int lo = 0, hi = 0;
-  Axis::Window(canvas, lo, hi);
-  for (const CentimetreTick& t : CentimetreTicks(Axis::Along(width, height), Screen.PixelsPerInch(), lo, hi)) {
+  TickWindow(Axis, canvas, lo, hi);
+  for (const CentimetreTick& t : CentimetreTicks(along, Screen.PixelsPerInch(), lo, hi)) {
     const int64_t i = t.index;
-    if (FPosition == Axis::kCentimetreNearEdge) {
-      const int k = 1 + (i % 5 == 0 ? 1 : 0) + (Axis::kLongerEveryOtherCentimetre && i % 10 == 0 ? 1 : 0);
-      Line(canvas, Axis::At(t.pos, 1), Axis::At(t.pos, 6 * k));
+    if (FPosition == Axis.centimetreNearEdge) {
+      const int k = 1 + (i % 5 == 0 ? 1 : 0) + (Axis.longerEveryOtherCentimetre && i % 10 == 0 ? 1 : 0);
+      Line(canvas, At(Axis, t.pos, 1), At(Axis, t.pos, 6 * k));
     } else {
-      Line(canvas, Axis::At(t.pos, across), Axis::At(t.pos, i % 5 == 0 ? 18 : 27));
+      Line(canvas, At(Axis, t.pos, across), At(Axis, t.pos, i % 5 == 0 ? 18 : 27));
     }
     if (i > 0 && i % 5 == 0) {
-      const TPoint at = Axis::At(t.pos + Axis::kNumberAlong, Axis::kNumberAcross);
+      const TPoint at = At(Axis, t.pos + Axis.numberAlong, Axis.numberAcross);
       canvas->TextOut(at.X, at.Y, IntToStr(i / 5));
     }
   }
 }
 
-template <class Axis>
-void TRuler<Axis>::PaintCustom(TCanvas* canvas, int width, int height) {
-  const int along = Axis::Along(width, height);
-  const int across = Axis::Across(width, height);
-  const Graduation g = Graduate(FStartVal, FStopVal, along, Axis::kGraduation);
+template <class PositionT, const RulerAxis& Axis>
+void TRuler<PositionT, Axis>::PaintCustom(TCanvas* canvas, int width, int height) {
+  const int along = Axis.vertical ? height : width;
+  const int across = Axis.vertical ? width : height;
+  const Graduation g = Graduate(FStartVal, FStopVal, along, Axis.graduation);
   DrawBackground(canvas, width, height, Color());
   if (!g.drawable) return;
   int lo = 0, hi = 0;
-  Axis::Window(canvas, lo, hi);
-  const bool near = FPosition == Axis::kCustomNearEdge;
-  for (const Tick& t : Axis::Ticks(g, along, lo, hi)) {
-    Line(canvas, Axis::At(t.pos, near ? 1 : across), Axis::At(t.pos, near ? t.length : across - t.length));
+  TickWindow(Axis, canvas, lo, hi);
+  const bool near = FPosition == Axis.customNearEdge;
+  const std::vector<Tick> ticks = Axis.vertical ? VerticalTicks(g, along, lo, hi) : HorizontalTicks(g, along, lo, hi);
+  for (const Tick& t : ticks) {
+    Line(canvas, At(Axis, t.pos, near ? 1 : across), At(Axis, t.pos, near ? t.length : across - t.length));
     if (t.labelled) {
-      const TPoint at = Axis::At(t.pos + Axis::kLabelAlong, near ? 8 : across - Axis::kFarLabelInset);
+      const TPoint at = At(Axis, t.pos + Axis.labelAlong, near ? 8 : across - Axis.farLabelInset);
       canvas->TextOut(at.X, at.Y, LabelText(t.value, FReverse));
     }
   }
 }
 
-template class TRuler<HorizontalRuler>;
-template class TRuler<VerticalRuler>;
+template class TRuler<THZPosition, kHorizontalRuler>;
+template class TRuler<TVTPosition, kVerticalRuler>;
 
 }  // namespace vexscale
 

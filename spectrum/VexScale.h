@@ -156,68 +156,43 @@ namespace vexscale {
 
 // How the two rulers differ, in terms of the graduated direction ("along":
 // x for the horizontal ruler, y for the vertical one) and the other one
-// ("across"). The drawing is written once over (along, across) points; the
-// traits turn them into (x, y) and give the offsets each ruler uses.
-struct HorizontalRuler {
-  using Position = THZPosition;
-  static constexpr Position kDefaultPosition = posBottom;
-  static constexpr const char* kAlignProperty = "AlignHRuler";
-  static constexpr TAlign kAlignFirst = alTop, kAlignSecond = alBottom;
-  static constexpr int kDefaultWidth = 200, kDefaultHeight = 33;
-  static constexpr const ScaleAxis& kGraduation = kHorizontalAxis;
-  // umCustom: the ticks start from the edge at across 1 at this position
-  // (else from the far edge); labels at along + kLabelAlong, across 8 near,
-  // across thickness - kFarLabelInset far.
-  static constexpr Position kCustomNearEdge = posTop;
-  static constexpr int kLabelAlong = -3, kFarLabelInset = 20;
-  // umCentimetres: the ticks hang from across 1 at this position (6 pixels,
-  // longer at each centimetre, and at every second one when
-  // kLongerEveryOtherCentimetre); numbers at (along + kNumberAlong,
-  // kNumberAcross).
-  static constexpr Position kCentimetreNearEdge = posBottom;
-  static constexpr bool kLongerEveryOtherCentimetre = true;
-  static constexpr int kNumberAlong = 2, kNumberAcross = 9;
-
-  static int Along(int width, int /*height*/) { return width; }
-  static int Across(int /*width*/, int height) { return height; }
-  static TPoint At(int along, int across) { return TPoint(along, across); }
-  static std::vector<Tick> Ticks(const Graduation& g, int length, int windowLo, int windowHi) {
-    return HorizontalTicks(g, length, windowLo, windowHi);
-  }
-  // The pixels along the ruler whose ticks can show in the canvas's clip
-  // (widened by the reach of a label).
-  static void Window(TCanvas* canvas, int& lo, int& hi);
+// ("across"). The drawing is written once over (along, across) points.
+struct RulerAxis {
+  bool vertical;                   // along is y
+  const char* alignProperty;       // the published name of the alignment
+  TAlign alignFirst, alignSecond;  // the alignments taken besides alNone
+  int defaultWidth, defaultHeight;
+  ScaleAxis graduation;
+  // umCustom: at this Position ordinal the ticks start at across 1, at any
+  // other from the far edge; labels at along + labelAlong and across 8
+  // (near) or across thickness - farLabelInset (far).
+  int customNearEdge;
+  int labelAlong, farLabelInset;
+  // umCentimetres: at this Position ordinal the ticks hang from across 1
+  // (6 pixels, 12 at a centimetre, and 18 at every second one when
+  // longerEveryOtherCentimetre); numbers at (along + numberAlong,
+  // numberAcross).
+  int centimetreNearEdge;
+  bool longerEveryOtherCentimetre;
+  int numberAlong, numberAcross;
 };
+inline constexpr RulerAxis kHorizontalRuler{false, "AlignHRuler", alTop, alBottom, 200, 33, kHorizontalAxis, posTop, -3,
+                                            20,    posBottom,     true,  2,        9};
+inline constexpr RulerAxis kVerticalRuler{true,    "AlignVRuler", alLeft, alRight,  33,    200, kVerticalAxis,
+                                          posLeft, -10,           31,     posRight, false, -16, 12};
 
-struct VerticalRuler {
-  using Position = TVTPosition;
-  static constexpr Position kDefaultPosition = posRight;
-  static constexpr const char* kAlignProperty = "AlignVRuler";
-  static constexpr TAlign kAlignFirst = alLeft, kAlignSecond = alRight;
-  static constexpr int kDefaultWidth = 33, kDefaultHeight = 200;
-  static constexpr const ScaleAxis& kGraduation = kVerticalAxis;
-  static constexpr Position kCustomNearEdge = posLeft;
-  static constexpr int kLabelAlong = -10, kFarLabelInset = 31;
-  static constexpr Position kCentimetreNearEdge = posRight;
-  static constexpr bool kLongerEveryOtherCentimetre = false;
-  static constexpr int kNumberAlong = -16, kNumberAcross = 12;
-
-  static int Along(int /*width*/, int height) { return height; }
-  static int Across(int width, int /*height*/) { return width; }
-  static TPoint At(int along, int across) { return TPoint(across, along); }
-  static std::vector<Tick> Ticks(const Graduation& g, int length, int windowLo, int windowHi) {
-    return VerticalTicks(g, length, windowLo, windowHi);
-  }
-  static void Window(TCanvas* canvas, int& lo, int& hi);
-};
+// The pixel of an (along, across) point.
+constexpr TPoint At(const RulerAxis& axis, int along, int across) {
+  return axis.vertical ? TPoint(across, along) : TPoint(along, across);
+}
 
 // Everything both rulers do, once: the properties and their setters, Refresh
 // and the drawing. Each ruler class derives from its instance and gives the
 // setters their published names.
-template <class Axis>
+template <class PositionT, const RulerAxis& Axis>
 class TRuler : public TGraphicControl {
 public:
-  using TPosition = typename Axis::Position;
+  using TPosition = PositionT;
 
   TPosition Position() const { return FPosition; }
   void SetPosition(TPosition value);
@@ -247,12 +222,12 @@ protected:
   // The properties both publish, in their published order.
   template <class T>
   static void PublishRuler(ClassInfoBuilder<T>& c) {
-    c.Enum(Axis::kAlignProperty, &TRuler::RulerAlign, &TRuler::SetRulerAlign, EnumTypeOf<TAlign>("TAlign"), alNone);
-    c.Enum("Position", &TRuler::Position, &TRuler::SetPosition, Axis::kDefaultPosition);
+    c.Enum(Axis.alignProperty, &TRuler::RulerAlign, &TRuler::SetRulerAlign, EnumTypeOf<TAlign>("TAlign"), alNone);
+    c.Enum("Position", &TRuler::Position, &TRuler::SetPosition, TPosition{});
     c.Enum("UnitOfMeasure", &TRuler::UnitOfMeasure, &TRuler::SetUnitOfMeasure, umCustom);
     c.Color("Color", &T::Color, &T::SetColor, clYellow);
-    c.Prop("Height", &T::Height, &T::SetHeight, Axis::kDefaultHeight);
-    c.Prop("Width", &T::Width, &T::SetWidth, Axis::kDefaultWidth);
+    c.Prop("Height", &T::Height, &T::SetHeight, Axis.defaultHeight);
+    c.Prop("Width", &T::Width, &T::SetWidth, Axis.defaultWidth);
     c.Prop("Visible", &T::Visible, &T::SetVisible, true);
     c.Prop("Reverse", &TRuler::Reverse, &TRuler::SetReverse, false);
     c.Prop("StartVal", &TRuler::StartVal, &TRuler::SetStart, 0.0f);
@@ -264,7 +239,7 @@ private:
   void PaintCustom(TCanvas* canvas, int width, int height);
 
   TAlign FAlign = alNone;
-  TPosition FPosition = Axis::kDefaultPosition;
+  TPosition FPosition{};  // posBottom, posRight
   TUnitOfMeasure FUnitOfMeasure = umCustom;
   bool FReverse = false;
   float FStartVal = 0.0f;
@@ -273,10 +248,10 @@ private:
 
 }  // namespace vexscale
 
-extern template class vexscale::TRuler<vexscale::HorizontalRuler>;
-extern template class vexscale::TRuler<vexscale::VerticalRuler>;
+extern template class vexscale::TRuler<vexscale::THZPosition, vexscale::kHorizontalRuler>;
+extern template class vexscale::TRuler<vexscale::TVTPosition, vexscale::kVerticalRuler>;
 
-class VexHScale : public vexscale::TRuler<vexscale::HorizontalRuler> {
+class VexHScale : public vexscale::TRuler<vexscale::THZPosition, vexscale::kHorizontalRuler> {
 public:
   using THZPosition = vexscale::THZPosition;
   using TUnitOfMeasure = vexscale::TUnitOfMeasure;
@@ -292,7 +267,7 @@ public:
   static void Publish(ClassInfoBuilder<VexHScale>& c);
 };
 
-class VexVScale : public vexscale::TRuler<vexscale::VerticalRuler> {
+class VexVScale : public vexscale::TRuler<vexscale::TVTPosition, vexscale::kVerticalRuler> {
 public:
   using TVTPosition = vexscale::TVTPosition;
   using TUnitOfMeasure = vexscale::TUnitOfMeasure;
