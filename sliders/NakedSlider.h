@@ -24,7 +24,6 @@
 
 #include "rtl/TypInfo.h"
 #include "sliders/SliderControl.h"
-#include "sliders/SliderEnums.h"
 #include "vcl/Controls.h"
 
 namespace nakedslider {
@@ -38,10 +37,6 @@ extern template class sliders::TSliderControl<TGraphicControl, nakedslider::Trai
 
 class TNakedSlider : public sliders::TSliderControl<TGraphicControl, nakedslider::Traits> {
 public:
-  using enum sliders::TBarStyle;
-  using enum sliders::TOrientation;
-  using enum sliders::TThumbStyle;
-
   explicit TNakedSlider(TComponent* owner);
   ~TNakedSlider() override;
 

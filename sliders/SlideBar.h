@@ -32,7 +32,6 @@
 
 #include "rtl/TypInfo.h"
 #include "sliders/SliderControl.h"
-#include "sliders/SliderEnums.h"
 #include "vcl/Controls.h"
 
 namespace slidebar {
@@ -46,11 +45,6 @@ extern template class sliders::TSliderControl<TCustomControl, slidebar::Traits>;
 
 class TSlideBar : public sliders::TSliderControl<TCustomControl, slidebar::Traits> {
 public:
-  // The unit's names, as forms and code spell them: TSlideBar::tsBar3, ...
-  using enum sliders::TBarStyle;
-  using enum sliders::TOrientation;
-  using enum sliders::TThumbStyle;
-
   explicit TSlideBar(TComponent* owner);
   ~TSlideBar() override;
 

@@ -42,6 +42,10 @@ public:
   using TThumbStyle = sliders::TThumbStyle;
   using TOrientation = sliders::TOrientation;
   using TBarStyle = sliders::TBarStyle;
+  // The members, as forms and code spell them: TSlideBar::tsBar3, ...
+  using enum sliders::TBarStyle;
+  using enum sliders::TOrientation;
+  using enum sliders::TThumbStyle;
 
   explicit TSliderControl(TComponent* owner);
   ~TSliderControl() override;
