@@ -176,10 +176,34 @@ struct RulerAxis {
   bool longerEveryOtherCentimetre;
   int numberAlong, numberAcross;
 };
-inline constexpr RulerAxis kHorizontalRuler{false, "AlignHRuler", alTop, alBottom, 200, 33, kHorizontalAxis, posTop, -3,
-                                            20,    posBottom,     true,  2,        9};
-inline constexpr RulerAxis kVerticalRuler{true,    "AlignVRuler", alLeft, alRight,  33,    200, kVerticalAxis,
-                                          posLeft, -10,           31,     posRight, false, -16, 12};
+inline constexpr RulerAxis kHorizontalRuler{.vertical = false,
+                                            .alignProperty = "AlignHRuler",
+                                            .alignFirst = alTop,
+                                            .alignSecond = alBottom,
+                                            .defaultWidth = 200,
+                                            .defaultHeight = 33,
+                                            .graduation = kHorizontalAxis,
+                                            .customNearEdge = posTop,
+                                            .labelAlong = -3,
+                                            .farLabelInset = 20,
+                                            .centimetreNearEdge = posBottom,
+                                            .longerEveryOtherCentimetre = true,
+                                            .numberAlong = 2,
+                                            .numberAcross = 9};
+inline constexpr RulerAxis kVerticalRuler{.vertical = true,
+                                          .alignProperty = "AlignVRuler",
+                                          .alignFirst = alLeft,
+                                          .alignSecond = alRight,
+                                          .defaultWidth = 33,
+                                          .defaultHeight = 200,
+                                          .graduation = kVerticalAxis,
+                                          .customNearEdge = posLeft,
+                                          .labelAlong = -10,
+                                          .farLabelInset = 31,
+                                          .centimetreNearEdge = posRight,
+                                          .longerEveryOtherCentimetre = false,
+                                          .numberAlong = -16,
+                                          .numberAcross = 12};
 
 // The pixel of an (along, across) point.
 constexpr TPoint At(const RulerAxis& axis, int along, int across) {
