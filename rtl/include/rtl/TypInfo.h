@@ -416,6 +416,11 @@ std::shared_ptr<const EnumType> EnumTypeOf(const std::string& name) {
 
 namespace typinfo_detail {
 
+template <class E>
+concept Enumeration = std::is_enum_v<E>;
+template <class D>
+concept SetValue = IsTSet<D>::value;
+
 // The member enumeration of a set property's TSet<E>.
 template <class V>
 struct SetMember {
@@ -503,8 +508,8 @@ public:
   PropRef Enum(const std::string& name, G getter, S setter) {
     return AddEnum(name, getter, setter, EnumTypeOf<ValueOf<G>>(name), std::optional<int64_t>());
   }
-  template <class G, class S, class E>
-  requires std::is_enum_v<E> PropRef Enum(const std::string& name, G getter, S setter, E def) {
+  template <class G, class S, typinfo_detail::Enumeration E>
+  PropRef Enum(const std::string& name, G getter, S setter, E def) {
     static_assert(std::is_same_v<E, ValueOf<G>>, "the default is a member of the property's enumeration");
     return AddEnum(name, getter, setter, EnumTypeOf<ValueOf<G>>(name),
                    std::optional<int64_t>(static_cast<int64_t>(def)));
@@ -534,8 +539,8 @@ public:
     using E = typename typinfo_detail::SetMember<ValueOf<G>>::type;
     return AddSet(name, getter, setter, EnumTypeOf<E>(name), std::optional<uint64_t>());
   }
-  template <class G, class S, class D>
-  requires typinfo_detail::IsTSet<D>::value PropRef Set(const std::string& name, G getter, S setter, D def) {
+  template <class G, class S, typinfo_detail::SetValue D>
+  PropRef Set(const std::string& name, G getter, S setter, D def) {
     using E = typename typinfo_detail::SetMember<ValueOf<G>>::type;
     return AddSet(name, getter, setter, EnumTypeOf<E>(name), std::optional<uint64_t>(Bits(def)));
   }
