@@ -157,10 +157,10 @@ void TDRLabel::Paint() {
 void TDRLabel::Publish(ClassInfoBuilder<TDRLabel>& c) {
   c.Color("HiColor", &TDRLabel::HiColor, &TDRLabel::SetHiColor);
   c.Color("LoColor", &TDRLabel::LoColor, &TDRLabel::SetLoColor);
-  c.Enum("Border", &TDRLabel::Border, &TDRLabel::SetBorder, {"boNone", "boSingle", "boRaised", "boLowered"});
+  c.Enum("Border", &TDRLabel::Border, &TDRLabel::SetBorder);
   c.Prop("Ctl3D", &TDRLabel::Ctl3D, &TDRLabel::SetCtl3D);
   c.Prop("BlinkInterval", &TDRLabel::BlinkInterval, &TDRLabel::SetInterval);
-  c.Enum("Blink", &TDRLabel::Blink, &TDRLabel::SetBlink, {"blNone", "blBlink", "blHiLo"});
+  c.Enum("Blink", &TDRLabel::Blink, &TDRLabel::SetBlink);
   c.Color("ShadowColor", &TDRLabel::ShadowColor, &TDRLabel::SetShadowColor, clBtnHighlight);
   c.Prop("Deep", &TDRLabel::Deep, &TDRLabel::SetDeep);
 }

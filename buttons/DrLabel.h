@@ -41,6 +41,7 @@
 // 0 stops the ticks; a negative value becomes the unsigned interval of the
 // same bit pattern (-1 is 4 294 967 295 ms), so it never ticks in practice.
 
+#include <array>
 #include <cstdint>
 
 #include "rtl/Events.h"
@@ -52,7 +53,9 @@
 namespace drlabel {
 
 enum TDRBorder : int32_t { boNone, boSingle, boRaised, boLowered };
+constexpr auto EnumMemberNames(TDRBorder) { return std::array{"boNone", "boSingle", "boRaised", "boLowered"}; }
 enum TDRBlink : int32_t { blNone, blBlink, blHiLo };
+constexpr auto EnumMemberNames(TDRBlink) { return std::array{"blNone", "blBlink", "blHiLo"}; }
 
 // The DrawTextA format of a label's text: always word-wrapped with tabs
 // expanded, aligned as `alignment` says, prefixes off without accelerators.

@@ -342,27 +342,13 @@ void TFreeButton::Publish(ClassInfoBuilder<TFreeButton>& c) {
   // The stream default is clBtnFace itself, which the button never holds
   // (it holds the resolved RGB value), so BackColor is always written.
   c.Color("BackColor", &TFreeButton::BackColor, &TFreeButton::setBackColor, static_cast<int64_t>(clBtnFace));
-  c.Enum("CustomColor", &TFreeButton::CustomColor, &TFreeButton::setCustomColor,
-         {kCustomColorNames[0], kCustomColorNames[1], kCustomColorNames[2], kCustomColorNames[3], kCustomColorNames[4],
-          kCustomColorNames[5], kCustomColorNames[6], kCustomColorNames[7], kCustomColorNames[8], kCustomColorNames[9],
-          kCustomColorNames[10], kCustomColorNames[11], kCustomColorNames[12], kCustomColorNames[13],
-          kCustomColorNames[14], kCustomColorNames[15], kCustomColorNames[16], kCustomColorNames[17],
-          kCustomColorNames[18]},
-         ccNone);
+  c.Enum("CustomColor", &TFreeButton::CustomColor, &TFreeButton::setCustomColor, ccNone);
   c.Prop("Caption", &TFreeButton::Caption, &TFreeButton::setCaption);
   c.Prop("Font", &TFreeButton::Font, &TFreeButton::setFont);
-  c.Enum("TextPosition", &TFreeButton::TextPosition, &TFreeButton::setTextPosition,
-         {kTextPositionNames[0], kTextPositionNames[1], kTextPositionNames[2], kTextPositionNames[3],
-          kTextPositionNames[4], kTextPositionNames[5], kTextPositionNames[6], kTextPositionNames[7],
-          kTextPositionNames[8]},
-         tpMiddleCenter);
+  c.Enum("TextPosition", &TFreeButton::TextPosition, &TFreeButton::setTextPosition, tpMiddleCenter);
   c.Prop("DrawDropShadow", &TFreeButton::DrawDropShadow, &TFreeButton::setDrawDropShadow, true);
   c.Prop("Glyph", &TFreeButton::GlyphData, &TFreeButton::setGlyphData);
-  c.Enum("GlyphPosition", &TFreeButton::GlyphPosition, &TFreeButton::setGlyphPosition,
-         {kGlyphPositionNames[0], kGlyphPositionNames[1], kGlyphPositionNames[2], kGlyphPositionNames[3],
-          kGlyphPositionNames[4], kGlyphPositionNames[5], kGlyphPositionNames[6], kGlyphPositionNames[7],
-          kGlyphPositionNames[8]},
-         gpTopCenter);
+  c.Enum("GlyphPosition", &TFreeButton::GlyphPosition, &TFreeButton::setGlyphPosition, gpTopCenter);
   c.Prop("TransparentGlyph", &TFreeButton::TransparentGlyph, &TFreeButton::setTransparentGlyph, true);
   c.Prop("DrawLight", &TFreeButton::DrawLight, &TFreeButton::setDrawLight, true);
   c.Prop("LightSize", &TFreeButton::LightSize, &TFreeButton::setLightSize, int32_t{8});

@@ -75,6 +75,10 @@ extern const char* const kButtonStateNames[3];
 extern const char* const kTextPositionNames[9];
 extern const char* const kGlyphPositionNames[9];
 extern const char* const kCustomColorNames[19];
+constexpr const auto& EnumMemberNames(TButtonState) { return kButtonStateNames; }
+constexpr const auto& EnumMemberNames(TTextPosition) { return kTextPositionNames; }
+constexpr const auto& EnumMemberNames(TGlyphPosition) { return kGlyphPositionNames; }
+constexpr const auto& EnumMemberNames(TCustomColor) { return kCustomColorNames; }
 
 // `color` with `amount` added to (lighten) or taken from (darken) each of
 // red, green and blue, each clamped to 0 … 255; bits 24–31 of `color` are

@@ -40,15 +40,7 @@ void TModeButt::SetRadio(bool value) { FRadioButton = value; }
 
 void TModeButt::SetDown(bool value) {
   FDown = value;
-  if (value) {
-    if (TWinControl* parent = Parent()) {
-      for (int i = parent->ControlCount() - 1; i >= 0; --i) {
-        if (i >= parent->ControlCount()) continue;  // a repaint changed the list
-        auto* key = dynamic_cast<TModeButt*>(parent->Controls(i));
-        if (key != nullptr && key != this) key->SetDown(false);
-      }
-    }
-  }
+  if (value) picturekey::ReleaseOtherKeys(*this);
   Repaint();
 }
 
@@ -60,28 +52,14 @@ void TModeButt::SetMode(modebutt::type value) {
 void TModeButt::ResetBitmap() {
   SetHeight(kKeyHeight);
   SetWidth(kKeyWidth);
-  FBitmapOn = std::make_unique<TBitmap>();
-  FBitmapOff = std::make_unique<TBitmap>();
-  FBitmapOn->SetSize(Width(), Height());
-  FBitmapOff->SetSize(Width(), Height());
-  FBitmapOn->SetPixelFormat(pf24bit);
-  const ModePictures* p = PicturesOf(FType);
-  if (!p) return;  // blank pictures
-  HINSTANCE module = FindClassHInstance(&GetClassInfo<TModeButt>());
-  FBitmapOn->LoadFromResourceName(module, p->on);
-  FBitmapOff->LoadFromResourceName(module, p->off);
+  const ModePictures* p = PicturesOf(FType);  // none: blank pictures
+  HINSTANCE module = p ? FindClassHInstance(&GetClassInfo<TModeButt>()) : nullptr;
+  FPictures.Reload(module, Width(), Height(), p ? p->on : nullptr, p ? p->off : nullptr);
 }
 
 void TModeButt::Paint() {
   ResetBitmap();
-  TBitmap off;
-  off.SetPixelFormat(pf24bit);
-  off.SetSize(Width(), Height());
-  Canvas()->SetCopyMode(cmSrcCopy);
-  off.SetTransparentMode(tmAuto);
-  off.SetTransparent(true);
-  off.Canvas()->Draw(0, 0, FDown ? FBitmapOn.get() : FBitmapOff.get());
-  Canvas()->Draw(0, 0, &off);
+  picturekey::DrawKey(Canvas(), Width(), Height(), FDown ? FPictures.on.get() : FPictures.off.get());
 }
 
 void TModeButt::Click() {
@@ -92,7 +70,7 @@ void TModeButt::Click() {
 void TModeButt::Publish(ClassInfoBuilder<TModeButt>& c) {
   c.Prop("RadioButton", &TModeButt::RadioButton, &TModeButt::SetRadio, true);
   c.Prop("Down", &TModeButt::Down, &TModeButt::SetDown, false);
-  c.Enum("Type", &TModeButt::Type, &TModeButt::SetMode, {"bAM", "bECSS", "bFM", "bLSB", "bUSB", "bCW", "bDRM"}, bUSB);
+  c.Enum("Type", &TModeButt::Type, &TModeButt::SetMode, bUSB);
   PublishStandard(c, {"Enabled", "OnClick", "OnMouseDown", "OnMouseUp", "OnMouseMove"});
 }
 

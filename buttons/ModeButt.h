@@ -15,9 +15,11 @@
 // fires OnClick. Other controls on the parent (key buttons included) and
 // mode keys on other parents are never touched.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
+#include "buttons/PictureKey.h"
 #include "rtl/TypInfo.h"
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
@@ -26,6 +28,7 @@ namespace modebutt {
 
 // The seven modes (stored in 32 bits, ordinals 0 .. 6).
 enum type : int32_t { bAM, bECSS, bFM, bLSB, bUSB, bCW, bDRM };
+constexpr auto EnumMemberNames(type) { return std::array{"bAM", "bECSS", "bFM", "bLSB", "bUSB", "bCW", "bDRM"}; }
 
 inline constexpr int kKeyWidth = 51;
 inline constexpr int kKeyHeight = 26;
@@ -58,8 +61,8 @@ public:
   void SetMode(modebutt::type value);  // repaints at once with the new pictures
 
   // The pictures the last ResetBitmap loaded (the constructor runs one).
-  TBitmap* BitmapOn() const { return FBitmapOn.get(); }
-  TBitmap* BitmapOff() const { return FBitmapOff.get(); }
+  TBitmap* BitmapOn() const { return FPictures.on.get(); }
+  TBitmap* BitmapOff() const { return FPictures.off.get(); }
 
   static void Publish(ClassInfoBuilder<TModeButt>& c);
 
@@ -73,6 +76,5 @@ private:
   bool FRadioButton = true;
   bool FDown = false;
   modebutt::type FType = bUSB;
-  std::unique_ptr<TBitmap> FBitmapOn;
-  std::unique_ptr<TBitmap> FBitmapOff;
+  picturekey::Pictures FPictures;
 };

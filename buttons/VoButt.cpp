@@ -173,33 +173,21 @@ void TVoButt::ResetBitmap() {
   SetHeight(kKeyHeight);
   if (f) SetWidth(f->width);
 
-  FBitmapOn = std::make_unique<TBitmap>();
-  FBitmapOff = std::make_unique<TBitmap>();
-  FBitmapOn->SetSize(Width(), Height());
-  FBitmapOff->SetSize(Width(), Height());
-  FBitmapOn->SetPixelFormat(pf24bit);
-  if (!f) return;
-
-  HINSTANCE module = FindClassHInstance(&GetClassInfo<TVoButt>());
-  FBitmapOn->LoadFromResourceName(module, f->pictureOn);
-  FBitmapOff->LoadFromResourceName(module, f->pictureOff);
+  HINSTANCE module = f ? FindClassHInstance(&GetClassInfo<TVoButt>()) : nullptr;  // none: blank pictures
+  FPictures.Reload(module, Width(), Height(), f ? f->pictureOn : nullptr, f ? f->pictureOff : nullptr);
 }
 
 void TVoButt::Paint() {
   ResetBitmap();
+  picturekey::DrawKey(Canvas(), Width(), Height(), FDown ? FPictures.on.get() : FPictures.off.get(),
+                      [this](TBitmap& offscreen) { DrawCaption(offscreen); });
+}
 
-  TBitmap off;
-  off.SetPixelFormat(pf24bit);
-  off.SetSize(Width(), Height());
-  Canvas()->SetCopyMode(cmSrcCopy);
-  off.SetTransparentMode(tmAuto);
-  off.SetTransparent(true);
-  off.Canvas()->Draw(0, 0, FDown ? FBitmapOn.get() : FBitmapOff.get());
-
+void TVoButt::DrawCaption(TBitmap& offscreen) {
   char text[kCaptionLimit + 1];
   const int n = GetTextBuf(text, sizeof text);
 
-  HDC dc = off.Canvas()->Handle();
+  HDC dc = offscreen.Canvas()->Handle();
   SetBkMode(dc, TRANSPARENT);
   HGDIOBJ previous = FCaptionFont != nullptr ? SelectObject(dc, FCaptionFont) : nullptr;
   // The colour goes to the device as it stands: system colours are not
@@ -207,20 +195,12 @@ void TVoButt::Paint() {
   SetTextColor(dc, static_cast<COLORREF>(FDown ? FFontColorON : FFontColorOFF));
   TextOutA(dc, CaptionX(Width(), n, FAveCharWidth, FSize), CaptionY(FSize), text, n);
   if (previous != nullptr) SelectObject(dc, previous);
-
-  Canvas()->Draw(0, 0, &off);
 }
 
 void TVoButt::Click() {
   if (FRadioButton) {
     SetDown(true);
-    if (TWinControl* parent = Parent()) {
-      for (int i = parent->ControlCount() - 1; i >= 0; --i) {
-        if (i >= parent->ControlCount()) continue;  // a repaint changed the list
-        auto* key = dynamic_cast<TVoButt*>(parent->Controls(i));
-        if (key != nullptr && key != this) key->SetDown(false);
-      }
-    }
+    picturekey::ReleaseOtherKeys(*this);
   }
   Fire(OnClick, this);
 }
@@ -229,7 +209,7 @@ void TVoButt::Publish(ClassInfoBuilder<TVoButt>& c) {
   c.Prop("RadioButton", &TVoButt::RadioButton, &TVoButt::SetRadio, false);
   c.Prop("Down", &TVoButt::Down, &TVoButt::SetDown, true);
   c.Prop("Caption", &TVoButt::Caption, &TVoButt::SetCaption, std::string("Vex"));
-  c.Enum("Size", &TVoButt::Size, &TVoButt::SetSize, {"Small", "Medium", "Big", "Grey"}, Small);
+  c.Enum("Size", &TVoButt::Size, &TVoButt::SetSize, Small);
   c.Color("FontColorON", &TVoButt::FontColorON, &TVoButt::SetFontColorON, clWhite);
   c.Color("FontColorOFF", &TVoButt::FontColorOFF, &TVoButt::SetFontColorOFF, clGray);
   PublishStandard(c, {"Enabled", "OnClick", "OnMouseDown", "OnMouseUp", "OnMouseMove"});

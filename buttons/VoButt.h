@@ -31,10 +31,12 @@
 //   parent, so that it becomes visible at all: a control without an area
 //   is never painted, and it is the paint that sizes a key.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "buttons/PictureKey.h"
 #include "rtl/TypInfo.h"
 #include "vcl/Controls.h"
 #include "vcl/Gdi.h"
@@ -44,6 +46,7 @@ namespace vobutt {
 
 // The four sizes (stored in 32 bits, ordinals 0 .. 3).
 enum size : int32_t { Small, Medium, Big, Grey };
+constexpr auto EnumMemberNames(size) { return std::array{"Small", "Medium", "Big", "Grey"}; }
 
 inline constexpr int kKeyHeight = 22;
 // The caption is drawn from a buffer of 256 bytes: at most 255 of them.
@@ -113,8 +116,8 @@ public:
   // and the pictures the last paint loaded (null before the first).
   HFONT CaptionFont() const { return FCaptionFont; }
   int AveCharWidth() const { return FAveCharWidth; }
-  TBitmap* BitmapOn() const { return FBitmapOn.get(); }
-  TBitmap* BitmapOff() const { return FBitmapOff.get(); }
+  TBitmap* BitmapOn() const { return FPictures.on.get(); }
+  TBitmap* BitmapOff() const { return FPictures.off.get(); }
 
   static void Publish(ClassInfoBuilder<TVoButt>& c);
 
@@ -124,6 +127,7 @@ protected:
 
 private:
   void ResetBitmap();
+  void DrawCaption(TBitmap& offscreen);
   void TakeSizeWhenEmpty();
 
   bool FRadioButton = false;
@@ -131,8 +135,7 @@ private:
   vobutt::size FSize = Small;
   TColor FFontColorON = clWhite;
   TColor FFontColorOFF = clGray;
-  std::unique_ptr<TBitmap> FBitmapOn;
-  std::unique_ptr<TBitmap> FBitmapOff;
+  picturekey::Pictures FPictures;
   HFONT FCaptionFont = nullptr;
   int32_t FAveCharWidth = 0;
 };

@@ -746,8 +746,7 @@ void TAnalogMeter::Publish(ClassInfoBuilder<TAnalogMeter>& c) {
   c.Prop("BackGroundTop", &TAnalogMeter::BackGroundTop, &TAnalogMeter::SetBackGroundTop);
   c.Prop("BackGroundLeft", &TAnalogMeter::BackGroundLeft, &TAnalogMeter::SetBackGroundLeft);
   c.Prop("Caption", &TAnalogMeter::Caption, &TAnalogMeter::SetCaption);
-  c.Enum("CaptionPosition", &TAnalogMeter::CaptionPosition, &TAnalogMeter::SetCaptionPosition, {"cpTop", "cpBottom"},
-         cpTop);
+  c.Enum("CaptionPosition", &TAnalogMeter::CaptionPosition, &TAnalogMeter::SetCaptionPosition, cpTop);
   c.Prop("CaptionVertAdj", &TAnalogMeter::CaptionVertAdj, &TAnalogMeter::SetCaptionVAdj, int8_t{0});
   c.Prop("ValueVertAdj", &TAnalogMeter::ValueVertAdj, &TAnalogMeter::SetValueVAdj, int8_t{0});
   c.Prop("Min", &TAnalogMeter::Min, &TAnalogMeter::SetMin);

@@ -25,6 +25,7 @@
 //    NaN is 0), and a label whose angle is not a number hangs from its
 //    anchor by its top left corner.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,7 @@ namespace analogmeter {
 
 // Where the caption sits: above the centre or below it.
 enum TCaptionPos : uint8_t { cpTop, cpBottom };
+constexpr auto EnumMemberNames(TCaptionPos) { return std::array{"cpTop", "cpBottom"}; }
 
 // The scale as the angle functions see it.
 struct Scale {

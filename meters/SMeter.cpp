@@ -488,21 +488,18 @@ void TSMeter::Publish(ClassInfoBuilder<TSMeter>& c) {
   c.Prop("CircleRadius", &TSMeter::CircleRadius, &TSMeter::SetFCircleRadius);
   c.Prop("Angle", &TSMeter::Angle, &TSMeter::SetFScaleAngle);
   c.Prop("Margin", &TSMeter::Margin, &TSMeter::SetFMargin);
-  c.Enum("Style", &TSMeter::Style, &TSMeter::SetFStyle, {"LeftStyle", "RightStyle", "CenterStyle"});
+  c.Enum("Style", &TSMeter::Style, &TSMeter::SetFStyle);
   c.Prop("ArrowWidth", &TSMeter::ArrowWidth, &TSMeter::SetFArrowWidth);
   c.Prop("NumberMainTicks", &TSMeter::NumberMainTicks, &TSMeter::SetFNumMainTicks);
   c.Prop("LengthMainTicks", &TSMeter::LengthMainTicks, &TSMeter::SetFLengthMainTicks);
   c.Prop("LengthSubTicks", &TSMeter::LengthSubTicks, &TSMeter::SetFLengthSubTicks);
-  c.Set("FaceOptions", &TSMeter::FaceOptions, &TSMeter::SetFFaceOptions,
-        {"ShowMargin", "ShowCircles", "ShowMainTicks", "ShowSubTicks", "ShowIndicatorMin", "ShowIndicatorMid",
-         "ShowIndicatorMax", "ShowValues", "ShowCenter", "ShowFrame", "Show3D", "ShowCaption"});
+  c.Set("FaceOptions", &TSMeter::FaceOptions, &TSMeter::SetFFaceOptions);
   c.Prop("Position", &TSMeter::Position, &TSMeter::SetFPosition);
   c.Prop("Scale", &TSMeter::Scale, &TSMeter::SetFScaleValue);
   c.Prop("IndMaximum", &TSMeter::IndMaximum, &TSMeter::SetFMaximum);
   c.Prop("IndMinimum", &TSMeter::IndMinimum, &TSMeter::SetFMinimum);
   c.Prop("Caption", &TSMeter::Caption, &TSMeter::SetFCaption);
-  c.Enum("AntiAliased", &TSMeter::AntiAliased, &TSMeter::SetFAntiAliased,
-         {"aaNone", "aaBiline", "aaTriline", "aaQuadral"});
+  c.Enum("AntiAliased", &TSMeter::AntiAliased, &TSMeter::SetFAntiAliased);
   c.Event("OnOverMax", &TSMeter::OnOverMax);
   c.Event("OnOverMin", &TSMeter::OnOverMin);
   c.Event("OnFrames", &TSMeter::OnFrames);

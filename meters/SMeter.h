@@ -46,6 +46,7 @@
 //  - Lengths times M are limited to ±2^28 pixels (smeter::kLengthLimit), so
 //    absurd margins, radii and tick lengths draw far-away, clipped shapes.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,6 +63,7 @@
 namespace smeter {
 
 enum TAntialiased : int32_t { aaNone, aaBiline, aaTriline, aaQuadral };
+constexpr auto EnumMemberNames(TAntialiased) { return std::array{"aaNone", "aaBiline", "aaTriline", "aaQuadral"}; }
 
 enum TFaceOption : int32_t {
   ShowMargin,        // the margin rectangle
@@ -77,6 +79,11 @@ enum TFaceOption : int32_t {
   Show3D,            // with ShowFrame: a sunken frame
   ShowCaption,       // the caption
 };
+constexpr auto EnumMemberNames(TFaceOption) {
+  return std::array{"ShowMargin",       "ShowCircles",      "ShowMainTicks",    "ShowSubTicks",
+                    "ShowIndicatorMin", "ShowIndicatorMid", "ShowIndicatorMax", "ShowValues",
+                    "ShowCenter",       "ShowFrame",        "Show3D",           "ShowCaption"};
+}
 using TFaceOptions = TSet<TFaceOption>;
 
 // The counters a meter times its redraws with: the system's by default;

@@ -17,6 +17,7 @@
 // so that absurd margins or radii give far-away (clipped) shapes instead of
 // integer overflow.
 
+#include <array>
 #include <cstdint>
 
 #include "vcl/Types.h"
@@ -29,6 +30,7 @@ enum TStyle : int32_t {
   RightStyle,   // centre at the bottom right
   CenterStyle,  // symmetric about the vertical through the centre
 };
+constexpr auto EnumMemberNames(TStyle) { return std::array{"LeftStyle", "RightStyle", "CenterStyle"}; }
 
 constexpr int64_t kLengthLimit = int64_t{1} << 28;
 constexpr int64_t kCoordinateLimit = int64_t{1} << 30;

@@ -43,18 +43,13 @@ void TNakedSlider::Publish(ClassInfoBuilder<TNakedSlider>& c) {
   c.Prop("Labels", &TNakedSlider::Labels, &TNakedSlider::SetLabels);
   c.Prop("Max", &TNakedSlider::Max, &TNakedSlider::SetMax, int32_t{100});
   c.Prop("Min", &TNakedSlider::Min, &TNakedSlider::SetMin, int32_t{0});
-  c.Enum("Orientation", &TNakedSlider::Orientation, &TNakedSlider::SetOrientation, {"orVertical", "orHorizontal"},
-         orVertical);
+  c.Enum("Orientation", &TNakedSlider::Orientation, &TNakedSlider::SetOrientation, orVertical);
   PublishStandard(c, {"ParentShowHint"});
   c.Prop("Position", &TNakedSlider::Position, &TNakedSlider::SetPosition, int32_t{1});
   PublishStandard(c, {"ShowHint"});
-  c.Enum("Style", &TNakedSlider::Style, &TNakedSlider::SetStyle, {"bsLowered", "bsRaised"}, bsLowered);
+  c.Enum("Style", &TNakedSlider::Style, &TNakedSlider::SetStyle, bsLowered);
   c.Prop("Thickness", &TNakedSlider::Thickness, &TNakedSlider::SetThickness, uint8_t{2});
-  c.Enum("ThumbStyle", &TNakedSlider::ThumbStyle, &TNakedSlider::SetThumbStyle,
-         {"tsBar1", "tsBar2", "tsBar3", "tsBar4", "tsCircle1", "tsSquare1", "tsDiamond1", "tsDiamond2", "tsDiamond3",
-          "tsDiamond4", "tsStdDown", "tsStdUp", "tsStdVBar", "tsStdUpDown", "tsStdLeft", "tsStdRight", "tsStdHBar",
-          "stStdLeftRight"},
-         tsBar3);
+  c.Enum("ThumbStyle", &TNakedSlider::ThumbStyle, &TNakedSlider::SetThumbStyle, tsBar3);
   c.Prop("FlashColor", &TNakedSlider::FlashColor, &TNakedSlider::SetFlashColor, false);
   c.Prop("Frequency", &TNakedSlider::Frequency, &TNakedSlider::SetFrequency, int32_t{2});
   c.Prop("StepLine", &TNakedSlider::StepLine, &TNakedSlider::SetStepLine, int32_t{1});

@@ -27,32 +27,8 @@
 #include "vcl/Controls.h"
 
 namespace nakedslider {
-enum TBarStyle : int32_t { bsLowered, bsRaised };
-enum TOrientation : int32_t { orVertical, orHorizontal };
-enum TThumbStyle : int32_t {
-  tsBar1,
-  tsBar2,
-  tsBar3,
-  tsBar4,
-  tsCircle1,
-  tsSquare1,
-  tsDiamond1,
-  tsDiamond2,
-  tsDiamond3,
-  tsDiamond4,
-  tsStdDown,
-  tsStdUp,
-  tsStdVBar,
-  tsStdUpDown,
-  tsStdLeft,
-  tsStdRight,
-  tsStdHBar,
-  stStdLeftRight,
-};
+// What differs between the two sliders' instances of TSliderControl.
 struct Traits {
-  using ThumbStyle = TThumbStyle;
-  using Orientation = TOrientation;
-  using BarStyle = TBarStyle;
   static constexpr const char* BadThumbStyle = "TNakedSlider.SetThumbStyle: Bad value";
 };
 }  // namespace nakedslider
@@ -61,10 +37,6 @@ extern template class sliders::TSliderControl<TGraphicControl, nakedslider::Trai
 
 class TNakedSlider : public sliders::TSliderControl<TGraphicControl, nakedslider::Traits> {
 public:
-  using enum nakedslider::TBarStyle;
-  using enum nakedslider::TOrientation;
-  using enum nakedslider::TThumbStyle;
-
   explicit TNakedSlider(TComponent* owner);
   ~TNakedSlider() override;
 

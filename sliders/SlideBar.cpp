@@ -75,19 +75,14 @@ void TSlideBar::Publish(ClassInfoBuilder<TSlideBar>& c) {
   c.Prop("Labels", &TSlideBar::Labels, &TSlideBar::SetLabels);
   c.Prop("Max", &TSlideBar::Max, &TSlideBar::SetMax, int32_t{100});
   c.Prop("Min", &TSlideBar::Min, &TSlideBar::SetMin, int32_t{0});
-  c.Enum("Orientation", &TSlideBar::Orientation, &TSlideBar::SetOrientation, {"orVertical", "orHorizontal"},
-         orVertical);
+  c.Enum("Orientation", &TSlideBar::Orientation, &TSlideBar::SetOrientation, orVertical);
   PublishStandard(c, {"ParentShowHint"});
   c.Prop("Position", &TSlideBar::Position, &TSlideBar::SetPosition, int32_t{1});
   PublishStandard(c, {"ShowHint"});
-  c.Enum("Style", &TSlideBar::Style, &TSlideBar::SetStyle, {"bsLowered", "bsRaised"}, bsLowered);
+  c.Enum("Style", &TSlideBar::Style, &TSlideBar::SetStyle, bsLowered);
   PublishStandard(c, {"TabStop", "TabOrder"});
   c.Prop("Thickness", &TSlideBar::Thickness, &TSlideBar::SetThickness, uint8_t{2});
-  c.Enum("ThumbStyle", &TSlideBar::ThumbStyle, &TSlideBar::SetThumbStyle,
-         {"tsBar1", "tsBar2", "tsBar3", "tsBar4", "tsCircle1", "tsSquare1", "tsDiamond1", "tsDiamond2", "tsDiamond3",
-          "tsDiamond4", "tsStdDown", "tsStdUp", "tsStdVBar", "tsStdUpDown", "tsStdLeft", "tsStdRight", "tsStdHBar",
-          "stStdLeftRight"},
-         tsBar3);
+  c.Enum("ThumbStyle", &TSlideBar::ThumbStyle, &TSlideBar::SetThumbStyle, tsBar3);
   c.Prop("Ticks", &TSlideBar::Ticks, &TSlideBar::SetTicks, true);
   c.Prop("FlashColor", &TSlideBar::FlashColor, &TSlideBar::SetFlashColor, false);
   PublishStandard(c, {"OnMouseEnter", "OnMouseLeave"});

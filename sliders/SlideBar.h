@@ -35,32 +35,8 @@
 #include "vcl/Controls.h"
 
 namespace slidebar {
-enum TBarStyle : int32_t { bsLowered, bsRaised };
-enum TOrientation : int32_t { orVertical, orHorizontal };
-enum TThumbStyle : int32_t {
-  tsBar1,
-  tsBar2,
-  tsBar3,
-  tsBar4,
-  tsCircle1,
-  tsSquare1,
-  tsDiamond1,
-  tsDiamond2,
-  tsDiamond3,
-  tsDiamond4,
-  tsStdDown,
-  tsStdUp,
-  tsStdVBar,
-  tsStdUpDown,
-  tsStdLeft,
-  tsStdRight,
-  tsStdHBar,
-  stStdLeftRight,
-};
+// What differs between the two sliders' instances of TSliderControl.
 struct Traits {
-  using ThumbStyle = TThumbStyle;
-  using Orientation = TOrientation;
-  using BarStyle = TBarStyle;
   static constexpr const char* BadThumbStyle = "TSlideBar.SetThumbStyle: Bad value";
 };
 }  // namespace slidebar
@@ -69,11 +45,6 @@ extern template class sliders::TSliderControl<TCustomControl, slidebar::Traits>;
 
 class TSlideBar : public sliders::TSliderControl<TCustomControl, slidebar::Traits> {
 public:
-  // The unit's names, as forms and code spell them: TSlideBar::tsBar3, ...
-  using enum slidebar::TBarStyle;
-  using enum slidebar::TOrientation;
-  using enum slidebar::TThumbStyle;
-
   explicit TSlideBar(TComponent* owner);
   ~TSlideBar() override;
 

@@ -9,8 +9,8 @@
 // slider its whole-area snapshot. The template is instantiated once per
 // unit (SlideBar.cpp, NakedSlider.cpp).
 //
-// Traits names the unit's own enumerations (ThumbStyle, Orientation,
-// BarStyle) and the failure text of a bad thumb style (BadThumbStyle).
+// The enumerations are the sliders' shared ones (SliderEnums.h); Traits
+// gives the failure text of a bad thumb style (BadThumbStyle).
 //
 // A run-time position change puts back the pixels under the old thumb
 // (RemoveThumbBar), stores the position when it lies in Min … Max, finds the
@@ -29,6 +29,7 @@
 #include "rtl/Classes.h"
 #include "rtl/Events.h"
 #include "sliders/SliderDrawing.h"
+#include "sliders/SliderEnums.h"
 #include "sliders/SliderModel.h"
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
@@ -38,9 +39,13 @@ namespace sliders {
 template <class Base, class Traits>
 class TSliderControl : public Base {
 public:
-  using TThumbStyle = typename Traits::ThumbStyle;
-  using TOrientation = typename Traits::Orientation;
-  using TBarStyle = typename Traits::BarStyle;
+  using TThumbStyle = sliders::TThumbStyle;
+  using TOrientation = sliders::TOrientation;
+  using TBarStyle = sliders::TBarStyle;
+  // The members, as forms and code spell them: TSlideBar::tsBar3, ...
+  using enum sliders::TBarStyle;
+  using enum sliders::TOrientation;
+  using enum sliders::TThumbStyle;
 
   explicit TSliderControl(TComponent* owner);
   ~TSliderControl() override;

@@ -226,8 +226,7 @@ void TThreadedTimer::Publish(ClassInfoBuilder<TThreadedTimer>& c) {
   c.Prop("Enabled", &TThreadedTimer::Enabled, &TThreadedTimer::SetEnabled, false);
   c.Prop("Interval", &TThreadedTimer::Interval, &TThreadedTimer::SetInterval, uint32_t{1000});
   c.Event("OnTimer", &TThreadedTimer::OnTimer, &TThreadedTimer::SetOnTimer);
-  c.Enum("ThreadPriority", &TThreadedTimer::ThreadPriority, &TThreadedTimer::SetThreadPriority,
-         {"tpIdle", "tpLowest", "tpLower", "tpNormal", "tpHigher", "tpHighest", "tpTimeCritical"}, tpNormal);
+  c.Enum("ThreadPriority", &TThreadedTimer::ThreadPriority, &TThreadedTimer::SetThreadPriority, tpNormal);
 }
 
 void ThdTimer_RegisterClasses() {

@@ -163,7 +163,7 @@ std::vector<CentimetreTick> CentimetreTicks(int length, int pixelsPerInch, int w
 // ---------------------------------------------------------------------------
 // The rulers.
 
-using namespace vexscale;
+namespace vexscale {
 
 namespace {
 
@@ -191,240 +191,150 @@ int LabelWidthBound(TCanvas* canvas) {
 
 int LabelHeightBound(TCanvas* canvas) { return canvas->TextHeight("8") + 24; }
 
-// The members of TAlign, for the alignment properties.
-std::shared_ptr<const EnumType> AlignType() {
-  static const std::shared_ptr<const EnumType> type = std::make_shared<const EnumType>(
-      "TAlign", std::vector<std::string>{"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"});
-  return type;
+void Line(TCanvas* canvas, TPoint from, TPoint to) {
+  canvas->MoveTo(from.X, from.Y);
+  canvas->LineTo(to.X, to.Y);
 }
 
 }  // namespace
 
-// --- VexHScale
-
-VexHScale::VexHScale(TComponent* owner) : TGraphicControl(owner) {
-  SeTHFrRULAlign(alNone);
-  SetColor(clYellow);
-  SetHeight(33);
-  SetWidth(200);
-  FStartVal = 0.0f;
-  FStopVal = 1000.0f;
-  FUnitOfMeasure = umCustom;
-  FPosition = posBottom;
-  FReverse = false;
+// The pixels along the ruler whose ticks can show in the canvas's clip,
+// widened by the reach of a label.
+void TickWindow(const RulerAxis& axis, TCanvas* canvas, int& lo, int& hi) {
+  const TRect clip = canvas->ClipRect();
+  if (axis.vertical) {
+    const int reach = LabelHeightBound(canvas);
+    lo = clip.Top - reach;
+    hi = clip.Bottom + reach;
+  } else {
+    lo = clip.Left - LabelWidthBound(canvas);
+    hi = clip.Right + 8;
+  }
 }
 
-void VexHScale::SeTHFrRULAlign(TAlign value) {
-  if (value != alNone && value != alTop && value != alBottom) return;
-  FAlignHRuler = value;
+template <class PositionT, const RulerAxis& Axis>
+TRuler<PositionT, Axis>::TRuler(TComponent* owner) : TGraphicControl(owner) {
+  SetRulerAlign(alNone);
+  SetColor(clYellow);
+  SetHeight(Axis.defaultHeight);
+  SetWidth(Axis.defaultWidth);
+}
+
+template <class PositionT, const RulerAxis& Axis>
+void TRuler<PositionT, Axis>::SetRulerAlign(TAlign value) {
+  if (value != alNone && value != Axis.alignFirst && value != Axis.alignSecond) return;
+  FAlign = value;
   SetAlign(value);
 }
 
-void VexHScale::SetPosition(THZPosition value) {
+template <class PositionT, const RulerAxis& Axis>
+void TRuler<PositionT, Axis>::SetPosition(TPosition value) {
   if (value == FPosition) return;
   FPosition = value;
   Invalidate();
 }
 
-void VexHScale::SetUnitOfMeasure(TUnitOfMeasure value) {
+template <class PositionT, const RulerAxis& Axis>
+void TRuler<PositionT, Axis>::SetUnitOfMeasure(TUnitOfMeasure value) {
   if (value == FUnitOfMeasure) return;
   FUnitOfMeasure = value;
   Invalidate();
 }
 
-void VexHScale::SetReverse(bool value) {
+template <class PositionT, const RulerAxis& Axis>
+void TRuler<PositionT, Axis>::SetReverse(bool value) {
   FReverse = value;
   Refresh();
 }
 
-void VexHScale::SetHStart(float value) {
+template <class PositionT, const RulerAxis& Axis>
+void TRuler<PositionT, Axis>::SetStart(float value) {
   FStartVal = value;
   AdjustAfterStart(FStartVal, FStopVal);
   Refresh();
 }
 
-void VexHScale::SetHStop(float value) {
+template <class PositionT, const RulerAxis& Axis>
+void TRuler<PositionT, Axis>::SetStop(float value) {
   FStopVal = value;
   AdjustAfterStop(FStartVal, FStopVal);
   Refresh();
 }
 
-void VexHScale::Refresh() {
+template <class PositionT, const RulerAxis& Axis>
+void TRuler<PositionT, Axis>::Refresh() {
   if (Visible()) Paint();
 }
 
-void VexHScale::Paint() {
-  TCanvas* canvas = Canvas();
-  const int width = Width();
-  const int height = Height();
-  if (FUnitOfMeasure == umCentimetres) {
-    DrawBackground(canvas, width, height, Color());
-    const TRect clip = canvas->ClipRect();
-    const int reach = LabelWidthBound(canvas);
-    for (const CentimetreTick& t : CentimetreTicks(width, Screen.PixelsPerInch(), clip.Left - reach, clip.Right + 8)) {
-      const int64_t i = t.index;
-      if (FPosition == posBottom) {
-        const int k = 1 + (i % 5 == 0 ? 1 : 0) + (i % 10 == 0 ? 1 : 0);
-        canvas->MoveTo(t.pos, 1);
-        canvas->LineTo(t.pos, 6 * k);
-      } else {
-        canvas->MoveTo(t.pos, height);
-        canvas->LineTo(t.pos, i % 5 == 0 ? 18 : 27);
-      }
-      if (i > 0 && i % 5 == 0) canvas->TextOut(t.pos + 2, 9, IntToStr(i / 5));
-    }
-    return;
-  }
+template <class PositionT, const RulerAxis& Axis>
+void TRuler<PositionT, Axis>::Paint() {
+  if (FUnitOfMeasure == umCentimetres)
+    PaintCentimetres(Canvas(), Width(), Height());
+  else
+    PaintCustom(Canvas(), Width(), Height());
+}
 
-  const Graduation g = Graduate(FStartVal, FStopVal, width, kHorizontalAxis);
+template <class PositionT, const RulerAxis& Axis>
+void TRuler<PositionT, Axis>::PaintCentimetres(TCanvas* canvas, int width, int height) {
+  const int along = Axis.vertical ? height : width;
+  const int across = Axis.vertical ? width : height;
   DrawBackground(canvas, width, height, Color());
-  if (!g.drawable) return;
-  const TRect clip = canvas->ClipRect();
-  const int reach = LabelWidthBound(canvas);
-  for (const Tick& t : HorizontalTicks(g, width, clip.Left - reach, clip.Right + 8)) {
-    if (FPosition == posTop) {
-      canvas->MoveTo(t.pos, 1);
-      canvas->LineTo(t.pos, t.length);
-      if (t.labelled) canvas->TextOut(canvas->PenPos().X - 3, 8, LabelText(t.value, FReverse));
+  int lo = 0, hi = 0;
+  TickWindow(Axis, canvas, lo, hi);
+  for (const CentimetreTick& t : CentimetreTicks(along, Screen.PixelsPerInch(), lo, hi)) {
+    const int64_t i = t.index;
+    if (FPosition == Axis.centimetreNearEdge) {
+      const int k = 1 + (i % 5 == 0 ? 1 : 0) + (Axis.longerEveryOtherCentimetre && i % 10 == 0 ? 1 : 0);
+      Line(canvas, At(Axis, t.pos, 1), At(Axis, t.pos, 6 * k));
     } else {
-      canvas->MoveTo(t.pos, height);
-      canvas->LineTo(t.pos, height - t.length);
-      if (t.labelled) canvas->TextOut(canvas->PenPos().X - 3, height - 20, LabelText(t.value, FReverse));
+      Line(canvas, At(Axis, t.pos, across), At(Axis, t.pos, i % 5 == 0 ? 18 : 27));
+    }
+    if (i > 0 && i % 5 == 0) {
+      const TPoint at = At(Axis, t.pos + Axis.numberAlong, Axis.numberAcross);
+      canvas->TextOut(at.X, at.Y, IntToStr(i / 5));
     }
   }
 }
 
+template <class PositionT, const RulerAxis& Axis>
+void TRuler<PositionT, Axis>::PaintCustom(TCanvas* canvas, int width, int height) {
+  const int along = Axis.vertical ? height : width;
+  const int across = Axis.vertical ? width : height;
+  const Graduation g = Graduate(FStartVal, FStopVal, along, Axis.graduation);
+  DrawBackground(canvas, width, height, Color());
+  if (!g.drawable) return;
+  int lo = 0, hi = 0;
+  TickWindow(Axis, canvas, lo, hi);
+  const bool near = FPosition == Axis.customNearEdge;
+  const std::vector<Tick> ticks = Axis.vertical ? VerticalTicks(g, along, lo, hi) : HorizontalTicks(g, along, lo, hi);
+  for (const Tick& t : ticks) {
+    Line(canvas, At(Axis, t.pos, near ? 1 : across), At(Axis, t.pos, near ? t.length : across - t.length));
+    if (t.labelled) {
+      const TPoint at = At(Axis, t.pos + Axis.labelAlong, near ? 8 : across - Axis.farLabelInset);
+      canvas->TextOut(at.X, at.Y, LabelText(t.value, FReverse));
+    }
+  }
+}
+
+template class TRuler<THZPosition, kHorizontalRuler>;
+template class TRuler<TVTPosition, kVerticalRuler>;
+
+}  // namespace vexscale
+
 void VexHScale::Publish(ClassInfoBuilder<VexHScale>& c) {
-  c.Enum("AlignHRuler", &VexHScale::AlignHRuler, &VexHScale::SeTHFrRULAlign, AlignType(), alNone);
-  c.Enum("Position", &VexHScale::Position, &VexHScale::SetPosition, {"posBottom", "posTop"}, posBottom);
-  c.Enum("UnitOfMeasure", &VexHScale::UnitOfMeasure, &VexHScale::SetUnitOfMeasure, {"umCentimetres", "umCustom"},
-         umCustom);
-  c.Color("Color", &VexHScale::Color, &VexHScale::SetColor, clYellow);
-  c.Prop("Height", &VexHScale::Height, &VexHScale::SetHeight, 33);
-  c.Prop("Width", &VexHScale::Width, &VexHScale::SetWidth, 200);
-  c.Prop("Visible", &VexHScale::Visible, &VexHScale::SetVisible, true);
-  c.Prop("Reverse", &VexHScale::Reverse, &VexHScale::SetReverse, false);
-  c.Prop("StartVal", &VexHScale::StartVal, &VexHScale::SetHStart, 0.0f);
-  c.Prop("StopVal", &VexHScale::StopVal, &VexHScale::SetHStop, 1000.0f);
+  PublishRuler(c);
   c.Event("OnMouseDown", &VexHScale::OnMouseDown);
   c.Event("OnMouseUp", &VexHScale::OnMouseUp);
   c.Event("OnMouseMove", &VexHScale::OnMouseMove);
 }
 
-// --- VexVScale
-
-VexVScale::VexVScale(TComponent* owner) : TGraphicControl(owner) {
-  SeTVFrRULAlign(alNone);
-  SetColor(clYellow);
-  SetHeight(200);
-  SetWidth(33);
-  FStartVal = 0.0f;
-  FStopVal = 1000.0f;
-  FUnitOfMeasure = umCustom;
-  FPosition = posRight;
-  FReverse = false;
-}
-
-void VexVScale::SeTVFrRULAlign(TAlign value) {
-  if (value != alNone && value != alLeft && value != alRight) return;
-  FAlignVRuler = value;
-  SetAlign(value);
-}
-
-void VexVScale::SetPosition(TVTPosition value) {
-  if (value == FPosition) return;
-  FPosition = value;
-  Invalidate();
-}
-
-void VexVScale::SetUnitOfMeasure(TUnitOfMeasure value) {
-  if (value == FUnitOfMeasure) return;
-  FUnitOfMeasure = value;
-  Invalidate();
-}
-
-void VexVScale::SetReverse(bool value) {
-  FReverse = value;
-  Refresh();
-}
-
-void VexVScale::SetVStart(float value) {
-  FStartVal = value;
-  AdjustAfterStart(FStartVal, FStopVal);
-  Refresh();
-}
-
-void VexVScale::SetVStop(float value) {
-  FStopVal = value;
-  AdjustAfterStop(FStartVal, FStopVal);
-  Refresh();
-}
-
-void VexVScale::Refresh() {
-  if (Visible()) Paint();
-}
-
-void VexVScale::Paint() {
-  TCanvas* canvas = Canvas();
-  const int width = Width();
-  const int height = Height();
-  if (FUnitOfMeasure == umCentimetres) {
-    DrawBackground(canvas, width, height, Color());
-    const TRect clip = canvas->ClipRect();
-    const int reach = LabelHeightBound(canvas);
-    for (const CentimetreTick& t :
-         CentimetreTicks(height, Screen.PixelsPerInch(), clip.Top - reach, clip.Bottom + reach)) {
-      const int64_t i = t.index;
-      if (FPosition == posRight) {
-        const int k = 1 + (i % 5 == 0 ? 1 : 0);
-        canvas->MoveTo(1, t.pos);
-        canvas->LineTo(6 * k, t.pos);
-      } else {
-        canvas->MoveTo(width, t.pos);
-        canvas->LineTo(i % 5 == 0 ? 18 : 27, t.pos);
-      }
-      if (i > 0 && i % 5 == 0) canvas->TextOut(12, t.pos - 16, IntToStr(i / 5));
-    }
-    return;
-  }
-
-  const Graduation g = Graduate(FStartVal, FStopVal, height, kVerticalAxis);
-  DrawBackground(canvas, width, height, Color());
-  if (!g.drawable) return;
-  const TRect clip = canvas->ClipRect();
-  const int reach = LabelHeightBound(canvas);
-  for (const Tick& t : VerticalTicks(g, height, clip.Top - reach, clip.Bottom + reach)) {
-    if (FPosition == posLeft) {
-      canvas->MoveTo(1, t.pos);
-      canvas->LineTo(t.length, t.pos);
-      if (t.labelled) canvas->TextOut(8, t.pos - 10, LabelText(t.value, FReverse));
-    } else {
-      canvas->MoveTo(width, t.pos);
-      canvas->LineTo(width - t.length, t.pos);
-      if (t.labelled) canvas->TextOut(width - 31, t.pos - 10, LabelText(t.value, FReverse));
-    }
-  }
-}
-
-void VexVScale::Publish(ClassInfoBuilder<VexVScale>& c) {
-  c.Enum("AlignVRuler", &VexVScale::AlignVRuler, &VexVScale::SeTVFrRULAlign, AlignType(), alNone);
-  c.Enum("Position", &VexVScale::Position, &VexVScale::SetPosition, {"posRight", "posLeft"}, posRight);
-  c.Enum("UnitOfMeasure", &VexVScale::UnitOfMeasure, &VexVScale::SetUnitOfMeasure, {"umCentimetres", "umCustom"},
-         umCustom);
-  c.Color("Color", &VexVScale::Color, &VexVScale::SetColor, clYellow);
-  c.Prop("Height", &VexVScale::Height, &VexVScale::SetHeight, 200);
-  c.Prop("Width", &VexVScale::Width, &VexVScale::SetWidth, 33);
-  c.Prop("Visible", &VexVScale::Visible, &VexVScale::SetVisible, true);
-  c.Prop("Reverse", &VexVScale::Reverse, &VexVScale::SetReverse, false);
-  c.Prop("StartVal", &VexVScale::StartVal, &VexVScale::SetVStart, 0.0f);
-  c.Prop("StopVal", &VexVScale::StopVal, &VexVScale::SetVStop, 1000.0f);
-}
+void VexVScale::Publish(ClassInfoBuilder<VexVScale>& c) { PublishRuler(c); }
 
 void VexScale_RegisterClasses() {
   zudadaru::RegisterUnitClass<VexHScale, TGraphicControl>("VexHScale");
   zudadaru::RegisterUnitClass<VexVScale, TGraphicControl>("VexVScale");
-  zudadaru::RegisterUnitAction("VexHScale", "Refresh", &VexHScale::Refresh);
-  zudadaru::RegisterUnitAction("VexVScale", "Refresh", &VexVScale::Refresh);
+  zudadaru::RegisterUnitAction<VexHScale>("VexHScale", "Refresh", &VexHScale::Refresh);
+  zudadaru::RegisterUnitAction<VexVScale>("VexVScale", "Refresh", &VexVScale::Refresh);
 }
 
 void VexScale_Register() { zudadaru::RegisterOnPalette({&GetClassInfo<VexHScale>(), &GetClassInfo<VexVScale>()}); }

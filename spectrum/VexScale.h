@@ -22,6 +22,7 @@
 // visit the ticks that can reach the visible part of the canvas, so no
 // ruler, however long, paints for long.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -108,8 +109,11 @@ double CentimetreStep(int pixelsPerInch);
 std::vector<CentimetreTick> CentimetreTicks(int length, int pixelsPerInch, int windowLo, int windowHi);
 
 enum THZPosition : uint8_t { posBottom, posTop };
+constexpr auto EnumMemberNames(THZPosition) { return std::array{"posBottom", "posTop"}; }
 enum TVTPosition : uint8_t { posRight, posLeft };
+constexpr auto EnumMemberNames(TVTPosition) { return std::array{"posRight", "posLeft"}; }
 enum TUnitOfMeasure : uint8_t { umCentimetres, umCustom };
+constexpr auto EnumMemberNames(TUnitOfMeasure) { return std::array{"umCentimetres", "umCustom"}; }
 
 }  // namespace vexscale
 
@@ -148,78 +152,157 @@ enum TUnitOfMeasure : uint8_t { umCentimetres, umCustom };
 // raises the canvas's EInvalidGraphicOperation, so a host gives the ruler a
 // parent before it sets StartVal, StopVal or Reverse.
 
-class VexHScale : public TGraphicControl {
+namespace vexscale {
+
+// How the two rulers differ, in terms of the graduated direction ("along":
+// x for the horizontal ruler, y for the vertical one) and the other one
+// ("across"). The drawing is written once over (along, across) points.
+struct RulerAxis {
+  bool vertical;                   // along is y
+  const char* alignProperty;       // the published name of the alignment
+  TAlign alignFirst, alignSecond;  // the alignments taken besides alNone
+  int defaultWidth, defaultHeight;
+  ScaleAxis graduation;
+  // umCustom: at this Position ordinal the ticks start at across 1, at any
+  // other from the far edge; labels at along + labelAlong and across 8
+  // (near) or across thickness - farLabelInset (far).
+  int customNearEdge;
+  int labelAlong, farLabelInset;
+  // umCentimetres: at this Position ordinal the ticks hang from across 1
+  // (6 pixels, 12 at a centimetre, and 18 at every second one when
+  // longerEveryOtherCentimetre); numbers at (along + numberAlong,
+  // numberAcross).
+  int centimetreNearEdge;
+  bool longerEveryOtherCentimetre;
+  int numberAlong, numberAcross;
+};
+inline constexpr RulerAxis kHorizontalRuler{.vertical = false,
+                                            .alignProperty = "AlignHRuler",
+                                            .alignFirst = alTop,
+                                            .alignSecond = alBottom,
+                                            .defaultWidth = 200,
+                                            .defaultHeight = 33,
+                                            .graduation = kHorizontalAxis,
+                                            .customNearEdge = posTop,
+                                            .labelAlong = -3,
+                                            .farLabelInset = 20,
+                                            .centimetreNearEdge = posBottom,
+                                            .longerEveryOtherCentimetre = true,
+                                            .numberAlong = 2,
+                                            .numberAcross = 9};
+inline constexpr RulerAxis kVerticalRuler{.vertical = true,
+                                          .alignProperty = "AlignVRuler",
+                                          .alignFirst = alLeft,
+                                          .alignSecond = alRight,
+                                          .defaultWidth = 33,
+                                          .defaultHeight = 200,
+                                          .graduation = kVerticalAxis,
+                                          .customNearEdge = posLeft,
+                                          .labelAlong = -10,
+                                          .farLabelInset = 31,
+                                          .centimetreNearEdge = posRight,
+                                          .longerEveryOtherCentimetre = false,
+                                          .numberAlong = -16,
+                                          .numberAcross = 12};
+
+// The pixel of an (along, across) point.
+constexpr TPoint At(const RulerAxis& axis, int along, int across) {
+  return axis.vertical ? TPoint(across, along) : TPoint(along, across);
+}
+
+// Everything both rulers do, once: the properties and their setters, Refresh
+// and the drawing. Each ruler class derives from its instance and gives the
+// setters their published names.
+template <class PositionT, const RulerAxis& Axis>
+class TRuler : public TGraphicControl {
 public:
-  using THZPosition = vexscale::THZPosition;
-  using TUnitOfMeasure = vexscale::TUnitOfMeasure;
+  using TPosition = PositionT;
 
-  explicit VexHScale(TComponent* owner);
-
-  // alNone, alTop and alBottom are stored and applied as Align; others are ignored.
-  TAlign AlignHRuler() const { return FAlignHRuler; }
-  void SeTHFrRULAlign(TAlign value);
-  THZPosition Position() const { return FPosition; }
-  void SetPosition(THZPosition value);
+  TPosition Position() const { return FPosition; }
+  void SetPosition(TPosition value);
   TUnitOfMeasure UnitOfMeasure() const { return FUnitOfMeasure; }
   void SetUnitOfMeasure(TUnitOfMeasure value);
   // Negates the label texts only.
   bool Reverse() const { return FReverse; }
   void SetReverse(bool value);
   float StartVal() const { return FStartVal; }
-  void SetHStart(float value);
   float StopVal() const { return FStopVal; }
-  void SetHStop(float value);
 
   // Paints at once when Visible (in place of the base class's Refresh).
   void Refresh();
 
-  static void Publish(ClassInfoBuilder<VexHScale>& c);
-
 protected:
+  explicit TRuler(TComponent* owner);
+
+  // alNone and the axis's two alignments are stored and applied as Align;
+  // others are ignored.
+  TAlign RulerAlign() const { return FAlign; }
+  void SetRulerAlign(TAlign value);
+  void SetStart(float value);
+  void SetStop(float value);
+
   void Paint() override;
 
+  // The properties both publish, in their published order.
+  template <class T>
+  static void PublishRuler(ClassInfoBuilder<T>& c) {
+    c.Enum(Axis.alignProperty, &TRuler::RulerAlign, &TRuler::SetRulerAlign, EnumTypeOf<TAlign>("TAlign"), alNone);
+    c.Enum("Position", &TRuler::Position, &TRuler::SetPosition, TPosition{});
+    c.Enum("UnitOfMeasure", &TRuler::UnitOfMeasure, &TRuler::SetUnitOfMeasure, umCustom);
+    c.Color("Color", &T::Color, &T::SetColor, clYellow);
+    c.Prop("Height", &T::Height, &T::SetHeight, Axis.defaultHeight);
+    c.Prop("Width", &T::Width, &T::SetWidth, Axis.defaultWidth);
+    c.Prop("Visible", &T::Visible, &T::SetVisible, true);
+    c.Prop("Reverse", &TRuler::Reverse, &TRuler::SetReverse, false);
+    c.Prop("StartVal", &TRuler::StartVal, &TRuler::SetStart, 0.0f);
+    c.Prop("StopVal", &TRuler::StopVal, &TRuler::SetStop, 1000.0f);
+  }
+
 private:
-  TAlign FAlignHRuler = alNone;
-  THZPosition FPosition = vexscale::posBottom;
-  TUnitOfMeasure FUnitOfMeasure = vexscale::umCustom;
+  void PaintCentimetres(TCanvas* canvas, int width, int height);
+  void PaintCustom(TCanvas* canvas, int width, int height);
+
+  TAlign FAlign = alNone;
+  TPosition FPosition{};  // posBottom, posRight
+  TUnitOfMeasure FUnitOfMeasure = umCustom;
   bool FReverse = false;
   float FStartVal = 0.0f;
   float FStopVal = 1000.0f;
 };
 
-class VexVScale : public TGraphicControl {
+}  // namespace vexscale
+
+extern template class vexscale::TRuler<vexscale::THZPosition, vexscale::kHorizontalRuler>;
+extern template class vexscale::TRuler<vexscale::TVTPosition, vexscale::kVerticalRuler>;
+
+class VexHScale : public vexscale::TRuler<vexscale::THZPosition, vexscale::kHorizontalRuler> {
+public:
+  using THZPosition = vexscale::THZPosition;
+  using TUnitOfMeasure = vexscale::TUnitOfMeasure;
+
+  explicit VexHScale(TComponent* owner) : TRuler(owner) {}
+
+  // alNone, alTop and alBottom are stored and applied as Align; others are ignored.
+  TAlign AlignHRuler() const { return RulerAlign(); }
+  void SeTHFrRULAlign(TAlign value) { SetRulerAlign(value); }
+  void SetHStart(float value) { SetStart(value); }
+  void SetHStop(float value) { SetStop(value); }
+
+  static void Publish(ClassInfoBuilder<VexHScale>& c);
+};
+
+class VexVScale : public vexscale::TRuler<vexscale::TVTPosition, vexscale::kVerticalRuler> {
 public:
   using TVTPosition = vexscale::TVTPosition;
   using TUnitOfMeasure = vexscale::TUnitOfMeasure;
 
-  explicit VexVScale(TComponent* owner);
+  explicit VexVScale(TComponent* owner) : TRuler(owner) {}
 
   // alNone, alLeft and alRight are stored and applied as Align; others are ignored.
-  TAlign AlignVRuler() const { return FAlignVRuler; }
-  void SeTVFrRULAlign(TAlign value);
-  TVTPosition Position() const { return FPosition; }
-  void SetPosition(TVTPosition value);
-  TUnitOfMeasure UnitOfMeasure() const { return FUnitOfMeasure; }
-  void SetUnitOfMeasure(TUnitOfMeasure value);
-  bool Reverse() const { return FReverse; }
-  void SetReverse(bool value);
-  float StartVal() const { return FStartVal; }
-  void SetVStart(float value);
-  float StopVal() const { return FStopVal; }
-  void SetVStop(float value);
-
-  void Refresh();
+  TAlign AlignVRuler() const { return RulerAlign(); }
+  void SeTVFrRULAlign(TAlign value) { SetRulerAlign(value); }
+  void SetVStart(float value) { SetStart(value); }
+  void SetVStop(float value) { SetStop(value); }
 
   static void Publish(ClassInfoBuilder<VexVScale>& c);
-
-protected:
-  void Paint() override;
-
-private:
-  TAlign FAlignVRuler = alNone;
-  TVTPosition FPosition = vexscale::posRight;
-  TUnitOfMeasure FUnitOfMeasure = vexscale::umCustom;
-  bool FReverse = false;
-  float FStartVal = 0.0f;
-  float FStopVal = 1000.0f;
 };

@@ -57,6 +57,10 @@ std::shared_ptr<const EnumType> MakeEnum(const std::string& propName, std::initi
   return std::make_shared<const EnumType>(propName, std::move(members));
 }
 
+std::shared_ptr<const EnumType> MakeEnum(const std::string& propName, std::vector<std::string> names) {
+  return std::make_shared<const EnumType>(propName, std::move(names));
+}
+
 }  // namespace typinfo_detail
 
 // ---------------------------------------------------------------------------

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -374,6 +376,84 @@ TEST(TypInfo, PublishingANameTwiceInOneClassIsAnError) {
   b.Prop("V", &TTwice::v, &TTwice::v);
   EXPECT_THROW(b.Prop("v", &TTwice::v, &TTwice::v), EPropertyError);
   EXPECT_THROW(b.Enum("E", &TTwice::v, &TTwice::v, {"a", "A"}), EPropertyError) << "members differ only in case";
+}
+
+// Enumerations that declare their member names beside them, in a namespace of
+// their own as a unit's are, so that the builder finds the names by the type.
+namespace declared {
+enum TLamp : uint8_t { lpOff, lpDim, lpBright };
+constexpr auto EnumMemberNames(TLamp) { return std::array{"lpOff", "lpDim", "lpBright"}; }
+enum TFlag { fgRed, fgGreen, fgBlue, fgWhite };
+constexpr auto EnumMemberNames(TFlag) { return std::array{"fgRed", "fgGreen", "fgBlue", "fgWhite"}; }
+using TFlags = TSet<TFlag>;
+enum TClash { ckOne, ckone };
+constexpr auto EnumMemberNames(TClash) { return std::array{"ckOne", "ckone"}; }
+}  // namespace declared
+
+class TDeclared : public TObject {
+public:
+  declared::TLamp lamp = declared::lpDim;
+  declared::TLamp spare = declared::lpOff;
+  declared::TFlags flags{declared::fgGreen};
+  declared::TFlags noFlags;
+  declared::TClash clash = declared::ckOne;
+};
+
+TEST(TypInfo, DeclaredMemberNamesNameEnumsAndSetsByTheirType) {
+  using namespace declared;
+  ClassInfoBuilder<TDeclared> b("TDeclared");
+  b.Enum("Lamp", &TDeclared::lamp, &TDeclared::lamp, lpDim);
+  b.Enum("Spare", &TDeclared::spare, &TDeclared::spare);
+  b.Enum("Renamed", &TDeclared::spare, &TDeclared::spare, EnumTypeOf<TLamp>("TLamp"), lpBright);
+  b.Set("Flags", &TDeclared::flags, &TDeclared::flags, TFlags{fgGreen});
+  b.Set("NoFlags", &TDeclared::noFlags, &TDeclared::noFlags);
+  const ClassInfo info = b.Build();
+
+  const std::vector<std::string> lamps{"lpOff", "lpDim", "lpBright"};
+  const std::vector<std::string> flags{"fgRed", "fgGreen", "fgBlue", "fgWhite"};
+  struct Case {
+    const char* prop;
+    PropKind kind;
+    const char* typeName;  // the property's name unless a name is given
+    std::vector<std::string> members;
+    int64_t max;
+    std::optional<int64_t> def;
+  };
+  const Case cases[] = {
+      {"Lamp", PropKind::Enum, "Lamp", lamps, 2, 1},
+      {"Spare", PropKind::Enum, "Spare", lamps, 2, std::nullopt},
+      {"Renamed", PropKind::Enum, "TLamp", lamps, 2, 2},
+      {"Flags", PropKind::Set, "Flags", flags, 15, 2},
+      {"NoFlags", PropKind::Set, "NoFlags", flags, 15, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prop);
+    const PropInfo* p = info.FindProperty(c.prop);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Kind(), c.kind);
+    ASSERT_NE(p->Enum(), nullptr);
+    EXPECT_EQ(p->Enum()->Name(), c.typeName);
+    EXPECT_EQ(p->Enum()->Members(), c.members);
+    EXPECT_EQ(p->MinValue(), 0);
+    EXPECT_EQ(p->MaxValue(), c.max);
+    ASSERT_EQ(p->HasDefault(), c.def.has_value());
+    if (c.def) {
+      EXPECT_EQ(std::get<int64_t>(*p->Default()), *c.def);
+    }
+  }
+
+  TDeclared d;
+  const PropInfo& lamp = *info.FindProperty("Lamp");
+  EXPECT_TRUE(lamp.IsDefault(&d));
+  lamp.SetOrd(&d, 2);
+  EXPECT_EQ(d.lamp, lpBright);
+  EXPECT_THROW(lamp.SetOrd(&d, 3), EPropertyError) << "an ordinal past the declared names";
+  info.FindProperty("Flags")->SetOrd(&d, 0b1001);
+  EXPECT_EQ(d.flags, (TFlags{fgRed, fgWhite}));
+
+  ClassInfoBuilder<TDeclared> clash("TClash");
+  EXPECT_THROW(clash.Enum("Clash", &TDeclared::clash, &TDeclared::clash), EPropertyError)
+      << "declared names that differ only in case";
 }
 
 TEST(TypInfo, EveryEventSignatureBindsToOneHandler) {

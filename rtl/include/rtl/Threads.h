@@ -18,6 +18,7 @@
 // most MaxSuspendCount), each Resume takes one off, and the thread runs
 // while the counter is 0.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <exception>
@@ -44,6 +45,9 @@ public:
 // does not permit a value (raising the priority normally needs privileges)
 // the thread keeps the nice value it has; this is not an error.
 enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
+constexpr auto EnumMemberNames(TThreadPriority) {
+  return std::array{"tpIdle", "tpLowest", "tpLower", "tpNormal", "tpHigher", "tpHighest", "tpTimeCritical"};
+}
 
 namespace rtl_detail {
 struct ThreadShared;

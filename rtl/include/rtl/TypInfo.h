@@ -14,8 +14,8 @@
 //       c.Prop("Position", &TSMeter::Position, &TSMeter::SetFPosition);  // no default: always written
 //       c.Prop("Scale", &TSMeter::Scale, &TSMeter::SetFScaleValue, 80);   // declared default 80
 //       c.Color("MinColor", &TSMeter::MinColor, &TSMeter::SetFMinColor, clGreen);
-//       c.Enum("Style", &TSMeter::Style, &TSMeter::SetFStyle, {"LeftStyle", "RightStyle", "CenterStyle"});
-//       c.Set("FaceOptions", &TSMeter::FaceOptions, &TSMeter::SetFFaceOptions, {"ShowMargin", ...});
+//       c.Enum("Style", &TSMeter::Style, &TSMeter::SetFStyle);           // names from the enum's type
+//       c.Set("FaceOptions", &TSMeter::FaceOptions, &TSMeter::SetFFaceOptions);
 //       c.Event("OnOverMax", &TSMeter::OnOverMax);
 //     }
 //   };
@@ -36,6 +36,7 @@
 //                                properties are reached through the getter
 //                                (its setter is not used and may be nullptr)
 //   enumerations, TSet<E>        through Enum(...) and Set(...), which name the members
+//                                (see "Member names of an enumeration" below)
 //   TColor (an int32_t)          through Color(...), which streams colour names
 //   TEvent<...> data members     through Event(...), optionally with a setter
 // A setter of nullptr makes the property read-only: it can be read (a host's
@@ -46,9 +47,11 @@
 // it was erased, so a property can never be applied to an object of the
 // wrong type: that is an EPropertyError, not undefined behaviour.
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -146,6 +149,23 @@ private:
   std::vector<std::string> members_;
 };
 
+// Member names of an enumeration. They are written once, beside the
+// enumeration, as a function that argument-dependent lookup finds from the
+// enumeration's type and that returns the names in ordinal order (anything
+// a range-for walks as const char*):
+//
+//   enum TCaptionPos : uint8_t { cpTop, cpBottom };
+//   constexpr auto EnumMemberNames(TCaptionPos) { return std::array{"cpTop", "cpBottom"}; }
+//
+// Enum(name, getter, setter[, default]) then names an enumeration property's
+// members from the getter's type, and Set(name, getter, setter[, default])
+// a TSet<E>'s from E.
+template <class E>
+concept HasEnumMemberNames = std::is_enum_v<E> && requires(E e) {
+  { *std::begin(EnumMemberNames(e)) } -> std::convertible_to<const char*>;
+};
+
+// ---------------------------------------------------------------------------
 // Names for some values of an integer property (crDefault for a cursor);
 // other values stream as numbers.
 struct IdentValue {
@@ -379,6 +399,37 @@ inline constexpr bool kAlwaysFalse = false;
 struct NoDefault {};
 
 std::shared_ptr<const EnumType> MakeEnum(const std::string& propName, std::initializer_list<const char*> names);
+std::shared_ptr<const EnumType> MakeEnum(const std::string& propName, std::vector<std::string> names);
+
+}  // namespace typinfo_detail
+
+// The members of E under `name`, from the names declared beside E. The
+// Enum(...) and Set(...) that take no names name the type after the property;
+// a publication that wants another name passes one of these.
+template <class E>
+std::shared_ptr<const EnumType> EnumTypeOf(const std::string& name) {
+  static_assert(HasEnumMemberNames<E>, "declare constexpr auto EnumMemberNames(E) beside the enumeration");
+  std::vector<std::string> members;
+  for (const char* n : EnumMemberNames(E{})) members.emplace_back(n);
+  return typinfo_detail::MakeEnum(name, std::move(members));
+}
+
+namespace typinfo_detail {
+
+template <class E>
+concept Enumeration = std::is_enum_v<E>;
+template <class D>
+concept SetValue = IsTSet<D>::value;
+
+// The member enumeration of a set property's TSet<E>.
+template <class V>
+struct SetMember {
+  static_assert(IsTSet<V>::value, "Set() without member names needs a TSet<E> whose E declares its names");
+};
+template <class E>
+struct SetMember<TSet<E>> {
+  using type = E;
+};
 
 }  // namespace typinfo_detail
 
@@ -451,7 +502,19 @@ public:
     return AddColor(name, getter, setter, def);
   }
 
-  // An enumeration streamed by member name; members[i] has ordinal i.
+  // An enumeration streamed by member name, the names declared beside the
+  // getter's enumeration (EnumMemberNames).
+  template <class G, class S>
+  PropRef Enum(const std::string& name, G getter, S setter) {
+    return AddEnum(name, getter, setter, EnumTypeOf<ValueOf<G>>(name), std::optional<int64_t>());
+  }
+  template <class G, class S, typinfo_detail::Enumeration E>
+  PropRef Enum(const std::string& name, G getter, S setter, E def) {
+    static_assert(std::is_same_v<E, ValueOf<G>>, "the default is a member of the property's enumeration");
+    return AddEnum(name, getter, setter, EnumTypeOf<ValueOf<G>>(name),
+                   std::optional<int64_t>(static_cast<int64_t>(def)));
+  }
+  // An enumeration whose names are given here; members[i] has ordinal i.
   template <class G, class S>
   PropRef Enum(const std::string& name, G getter, S setter, std::initializer_list<const char*> members) {
     return AddEnum(name, getter, setter, typinfo_detail::MakeEnum(name, members), std::optional<int64_t>());
@@ -470,7 +533,18 @@ public:
     return AddEnum(name, getter, setter, std::move(type), std::optional<int64_t>(static_cast<int64_t>(def)));
   }
 
-  // A set (TSet<E> or an integer bit mask) streamed as [member, member].
+  // A TSet<E> streamed as [member, member], the names declared beside E.
+  template <class G, class S>
+  PropRef Set(const std::string& name, G getter, S setter) {
+    using E = typename typinfo_detail::SetMember<ValueOf<G>>::type;
+    return AddSet(name, getter, setter, EnumTypeOf<E>(name), std::optional<uint64_t>());
+  }
+  template <class G, class S, typinfo_detail::SetValue D>
+  PropRef Set(const std::string& name, G getter, S setter, D def) {
+    using E = typename typinfo_detail::SetMember<ValueOf<G>>::type;
+    return AddSet(name, getter, setter, EnumTypeOf<E>(name), std::optional<uint64_t>(Bits(def)));
+  }
+  // A set (TSet<E> or an integer bit mask) whose names are given here.
   template <class G, class S>
   PropRef Set(const std::string& name, G getter, S setter, std::initializer_list<const char*> members) {
     return AddSet(name, getter, setter, typinfo_detail::MakeEnum(name, members), std::optional<uint64_t>());

@@ -101,6 +101,7 @@
 // events; everything else may happen there (moving, hiding, freeing other
 // controls, nested message loops).
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -234,6 +235,9 @@ int16_t GetKeyState(int virtualKey);
 // ============================================================ controls
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+constexpr auto EnumMemberNames(TAlign) {
+  return std::array{"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"};
+}
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 

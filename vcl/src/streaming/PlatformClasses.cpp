@@ -63,8 +63,7 @@ void PublishControl(ClassInfoBuilder<TControl>& c) {
 
 ClassInfo BuildStandardControlProperties() {
   ClassInfoBuilder<TControl> c("TControl (standard properties)");
-  c.Enum("Align", &TControl::Align, &TControl::SetAlign,
-         {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"}, alNone);
+  c.Enum("Align", &TControl::Align, &TControl::SetAlign, alNone);
   c.Prop("Caption", &TControl::Caption, &TControl::SetCaption);
   c.Color("Color", &TControl::Color, &TControl::SetColor).Stored([](TControl& t) { return !t.ParentColor(); });
   c.Prop("Enabled", &TControl::Enabled, &TControl::SetEnabled, true);
