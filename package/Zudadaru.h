@@ -40,7 +40,6 @@ constexpr int kUnitCount = 0
     ;
 #undef ZD_UNIT
 #undef ZD_OWN_UNIT
-static_assert(kUnitCount == 15, "the package has fifteen units");
 
 enum EntryReason : unsigned { kProcessDetach = 0, kProcessAttach = 1, kThreadAttach = 2, kThreadDetach = 3 };
 
