@@ -37,15 +37,16 @@ const PublishedUnit kPublished[] = {
     {"SMeter", {"TSMeter"}},
 };
 
-// One line a unit, "Unit: Class Class", so that a difference reads as a diff.
+// One line a unit, "  Unit: Class Class".
+std::string Line(const PublishedUnit& u) {
+  std::string line = std::string("  ") + u.unit + ":";
+  for (const std::string& c : u.classes) line += " " + c;
+  return line;
+}
+
 std::string Listing(const std::vector<PublishedUnit>& units) {
   std::string out;
-  for (const PublishedUnit& u : units) {
-    out += u.unit;
-    out += ":";
-    for (const std::string& c : u.classes) out += " " + c;
-    out += "\n";
-  }
+  for (const PublishedUnit& u : units) out += Line(u) + "\n";
   return out;
 }
 
@@ -68,13 +69,21 @@ std::vector<PublishedUnit> WhatTheModulePublishes() {
 }
 
 TEST(PublishedOrder, UnitsAndPaletteClassesAreTheOnesUsersKnow) {
-  const std::string known = Listing({std::begin(kPublished), std::end(kPublished)});
-  const std::string published = Listing(WhatTheModulePublishes());
-  EXPECT_EQ(published, known)
-      << "The package now publishes its units or palette classes in another order than before.\n"
-         "If package/Units.def was changed on purpose (a new unit at its place, a deliberate move),\n"
-         "write the new order into kPublished in tests/package/published_order_test.cpp;\n"
-         "otherwise put Units.def back.";
+  const std::vector<PublishedUnit> known(std::begin(kPublished), std::end(kPublished));
+  const std::vector<PublishedUnit> published = WhatTheModulePublishes();
+  size_t first = 0;
+  while (first < known.size() && first < published.size() && Line(known[first]) == Line(published[first])) ++first;
+  if (first == known.size() && first == published.size()) return;
+  const std::string was = first < known.size() ? Line(known[first]) : "  (nothing)";
+  const std::string is = first < published.size() ? Line(published[first]) : "  (nothing)";
+  ADD_FAILURE() << "The package publishes its units or palette classes in another order than the one users know.\n"
+                << "First difference, at unit " << first + 1 << ":\n  known:" << was << "\n  now:  " << is << "\n"
+                << "Published now:\n"
+                << Listing(published) << "Known:\n"
+                << Listing(known)
+                << "If package/Units.def was changed on purpose (a new unit at its place, a deliberate move),\n"
+                   "write the new order into kPublished in tests/package/published_order_test.cpp;\n"
+                   "otherwise put Units.def back.";
 }
 
 }  // namespace
