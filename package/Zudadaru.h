@@ -50,7 +50,8 @@ struct UnitInfo {
   const char* name;
   int counter;  // 0 at load; start-up decrements, shut-down increments
 };
-// The units in the package's order.
+// The units in the package's order; std::out_of_range for an index outside
+// 0 .. kUnitCount - 1.
 const UnitInfo& Unit(int index);
 int UnitIndex(const char* name);  // -1 when unknown
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <stdexcept>
 
 #include "package/Zudadaru.h"
 #include "vcl/Controls.h"
@@ -55,6 +56,8 @@ TEST(PackageModule, UnitTableInPackageOrder) {
     }
   }
   EXPECT_EQ(zudadaru::UnitIndex("NoSuchUnit"), -1);
+  EXPECT_THROW(zudadaru::Unit(count), std::out_of_range);
+  EXPECT_THROW(zudadaru::Unit(-1), std::out_of_range);
 }
 
 TEST(PackageModule, EntryRoutineAnswersEveryNotification) {

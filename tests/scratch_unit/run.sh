@@ -35,6 +35,7 @@ lower=scratchlamp
 folder=buttons
 class=TScratchLamp
 
+git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1 || fail "$root is not a git checkout"
 step "copying the tracked files into $src"
 mkdir -p "$src"
 (cd "$root" && git ls-files -z | while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
