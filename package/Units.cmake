@@ -10,9 +10,20 @@
 #   ${ZD_UNITS_OUT}/palette.out      `formview --palette` as it must print
 #   ${ZD_UNITS_OUT}/classes.txt      the palette classes, one a line
 
-set(ZD_UNITS_DEF ${CMAKE_SOURCE_DIR}/package/Units.def)
-set(ZD_UNITS_OUT ${CMAKE_BINARY_DIR}/package-units)
-set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZD_UNITS_DEF})
+#
+# Run as a script (cmake -DZD_UNITS_DEF=FILE -DZD_UNITS_OUT=DIR -P Units.cmake)
+# it reads another list the same way; the tests of its refusals do that.
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_minimum_required(VERSION 3.25)
+  if(NOT DEFINED ZD_UNITS_DEF OR NOT DEFINED ZD_UNITS_OUT)
+    message(FATAL_ERROR "usage: cmake -DZD_UNITS_DEF=FILE -DZD_UNITS_OUT=DIR -P Units.cmake")
+  endif()
+else()
+  set(ZD_UNITS_DEF ${CMAKE_SOURCE_DIR}/package/Units.def)
+  set(ZD_UNITS_OUT ${CMAKE_BINARY_DIR}/package-units)
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZD_UNITS_DEF})
+endif()
 
 file(STRINGS ${ZD_UNITS_DEF} _zd_def_lines)
 set(ZD_UNITS "")
@@ -21,8 +32,9 @@ set(_zd_own_units 0)
 set(_zd_lineno 0)
 foreach(_zd_line IN LISTS _zd_def_lines)
   math(EXPR _zd_lineno "${_zd_lineno} + 1")
+  string(REGEX REPLACE "//.*$" "" _zd_line "${_zd_line}")
   string(STRIP "${_zd_line}" _zd_line)
-  if(_zd_line STREQUAL "" OR _zd_line MATCHES "^//")
+  if(_zd_line STREQUAL "")
     continue()
   endif()
   if(_zd_line MATCHES "^ZD_UNIT\\(([A-Za-z_][A-Za-z0-9_]*)((, *\"[A-Za-z_][A-Za-z0-9_]*\")+)\\)$")
@@ -40,7 +52,7 @@ foreach(_zd_line IN LISTS _zd_def_lines)
     math(EXPR _zd_own_units "${_zd_own_units} + 1")
   else()
     message(FATAL_ERROR "package/Units.def:${_zd_lineno}: expected ZD_UNIT(Name, \"Class\", ...) or "
-                        "ZD_OWN_UNIT(Name) on a line of its own, got '${_zd_line}'")
+                        "ZD_OWN_UNIT(Name), one entry a line, got '${_zd_line}'")
   endif()
   if(_zd_unit IN_LIST ZD_UNITS)
     message(FATAL_ERROR "package/Units.def:${_zd_lineno}: unit ${_zd_unit} is named twice")
@@ -48,7 +60,7 @@ foreach(_zd_line IN LISTS _zd_def_lines)
   list(APPEND ZD_UNITS ${_zd_unit})
 endforeach()
 if(NOT _zd_own_units EQUAL 1)
-  message(FATAL_ERROR "package/Units.def: names ${_zd_own_units} ZD_OWN_UNIT lines; the package has one own unit")
+  message(FATAL_ERROR "package/Units.def: ${_zd_own_units} ZD_OWN_UNIT lines; the package has exactly one own unit")
 endif()
 
 set(_zd_info "requires rtl\nrequires vcl\n")
