@@ -16,7 +16,8 @@ set(ZD_RESOURCE_TABLE ${CMAKE_CURRENT_BINARY_DIR}/ResourceTable.cpp)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZD_RESOURCE_MANIFEST})
 
 # Without a manifest (a tree where the resources were never drawn) the module
-# is built with only the package information, so that the resgen tool can be built and run.
+# is built with only the package information, so that the resgen tool can be
+# built and run.
 if(EXISTS ${ZD_RESOURCE_MANIFEST})
   file(READ ${ZD_RESOURCE_MANIFEST} _zd_manifest)
 else()
