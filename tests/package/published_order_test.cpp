@@ -7,6 +7,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "package/Zudadaru.h"
