@@ -6,7 +6,9 @@
 #
 # Manifest lines: NAME KIND FILE [# comment]; KIND is bitmap, cursor, icon or
 # data; FILE is relative to resources/. Changing the manifest configures
-# again; changing a file rebuilds the generated source.
+# again; changing a file rebuilds the generated source. The package
+# information (PACKAGEINFO) is the one resource the manifest does not name:
+# package/Units.cmake makes it from the unit list.
 
 set(ZD_RESOURCE_DIR ${CMAKE_SOURCE_DIR}/resources)
 set(ZD_RESOURCE_MANIFEST ${ZD_RESOURCE_DIR}/manifest)
@@ -14,7 +16,8 @@ set(ZD_RESOURCE_TABLE ${CMAKE_CURRENT_BINARY_DIR}/ResourceTable.cpp)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZD_RESOURCE_MANIFEST})
 
 # Without a manifest (a tree where the resources were never drawn) the module
-# is built with an empty table, so that the resgen tool can be built and run.
+# is built with only the package information, so that the resgen tool can be
+# built and run.
 if(EXISTS ${ZD_RESOURCE_MANIFEST})
   file(READ ${ZD_RESOURCE_MANIFEST} _zd_manifest)
 else()
@@ -22,13 +25,36 @@ else()
                   "Build and run the target regen_resources, which draws them.")
   set(_zd_manifest "")
 endif()
-if(ZD_RESOURCE_DIR MATCHES "[\"\\\\]")
-  message(FATAL_ERROR "The source path ${ZD_RESOURCE_DIR} holds a quote or a backslash, which .incbin cannot name")
-endif()
+foreach(_zd_dir ${ZD_RESOURCE_DIR} ${ZD_UNITS_OUT})
+  if(_zd_dir MATCHES "[\"\\\\]")
+    message(FATAL_ERROR "The path ${_zd_dir} holds a quote or a backslash, which .incbin cannot name")
+  endif()
+endforeach()
 
 # One list element a line; a semicolon can only stand in a comment.
 string(REPLACE ";" " " _zd_manifest "${_zd_manifest}")
 string(REPLACE "\n" ";" _zd_lines "${_zd_manifest}")
+
+# Adds one file to the table: NAME, its ResourceKind, its path, and the label
+# of its comment in the generated source.
+macro(_zd_add_resource name enum path label)
+  list(APPEND _zd_files ${path})
+
+  set(_zd_sym zudadaru_res_${_zd_index})
+  string(APPEND _zd_asm
+    "    \".balign 16\\n\"\n"
+    "    \".globl ${_zd_sym}\\n.hidden ${_zd_sym}\\n${_zd_sym}:\\n\"\n"
+    "    \".incbin \\\"${path}\\\"\\n\"\n"
+    "    \"${_zd_sym}_end:\\n\"\n"
+    "    \".balign 8\\n.globl ${_zd_sym}_size\\n.hidden ${_zd_sym}_size\\n\"\n"
+    "    \"${_zd_sym}_size: .quad ${_zd_sym}_end - ${_zd_sym}\\n\"\n")
+  string(APPEND _zd_decls
+    "ZD_HIDDEN extern const uint8_t ${_zd_sym}[];\n"
+    "ZD_HIDDEN extern const uint64_t ${_zd_sym}_size;\n")
+  string(APPEND _zd_entries
+    "      {\"${name}\", ResourceKind::${enum}, ${_zd_sym}, static_cast<size_t>(${_zd_sym}_size)},  // ${label}\n")
+  math(EXPR _zd_index "${_zd_index} + 1")
+endmacro()
 
 set(_zd_asm "")
 set(_zd_decls "")
@@ -70,23 +96,15 @@ foreach(_zd_line IN LISTS _zd_lines)
   if(NOT EXISTS ${_zd_path} OR IS_DIRECTORY ${_zd_path})
     message(FATAL_ERROR "resources/manifest:${_zd_lineno}: file resources/${_zd_file} of ${_zd_name} is missing")
   endif()
-  list(APPEND _zd_files ${_zd_path})
-
-  set(_zd_sym zudadaru_res_${_zd_index})
-  string(APPEND _zd_asm
-    "    \".balign 16\\n\"\n"
-    "    \".globl ${_zd_sym}\\n.hidden ${_zd_sym}\\n${_zd_sym}:\\n\"\n"
-    "    \".incbin \\\"${_zd_path}\\\"\\n\"\n"
-    "    \"${_zd_sym}_end:\\n\"\n"
-    "    \".balign 8\\n.globl ${_zd_sym}_size\\n.hidden ${_zd_sym}_size\\n\"\n"
-    "    \"${_zd_sym}_size: .quad ${_zd_sym}_end - ${_zd_sym}\\n\"\n")
-  string(APPEND _zd_decls
-    "ZD_HIDDEN extern const uint8_t ${_zd_sym}[];\n"
-    "ZD_HIDDEN extern const uint64_t ${_zd_sym}_size;\n")
-  string(APPEND _zd_entries
-    "      {\"${_zd_name}\", ResourceKind::${_zd_enum}, ${_zd_sym}, static_cast<size_t>(${_zd_sym}_size)},  // ${_zd_file}\n")
-  math(EXPR _zd_index "${_zd_index} + 1")
+  _zd_add_resource(${_zd_name} ${_zd_enum} ${_zd_path} ${_zd_file})
 endforeach()
+
+# The package information is not drawn: it is made from package/Units.def
+# (package/Units.cmake) and comes last in the table.
+if("PACKAGEINFO" IN_LIST _zd_seen)
+  message(FATAL_ERROR "resources/manifest names PACKAGEINFO, which the build makes from package/Units.def")
+endif()
+_zd_add_resource(PACKAGEINFO Data ${ZD_UNITS_OUT}/packageinfo.txt "made from package/Units.def")
 
 if(_zd_index EQUAL 0)
   set(_zd_body "  if (count) *count = 0;\n  return nullptr;\n")

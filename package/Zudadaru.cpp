@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "package/Classes.h"
 #include "package/Resources.h"
@@ -33,7 +35,10 @@ HINSTANCE gInstance = nullptr;
 
 HINSTANCE Instance() { return gInstance; }
 
-const UnitInfo& Unit(int index) { return gUnits[index]; }
+const UnitInfo& Unit(int index) {
+  if (index < 0 || index >= kUnitCount) throw std::out_of_range("the package has no unit " + std::to_string(index));
+  return gUnits[index];
+}
 
 int UnitIndex(const char* name) {
   for (int i = 0; i < kUnitCount; ++i) {

@@ -40,7 +40,6 @@ constexpr int kUnitCount = 0
     ;
 #undef ZD_UNIT
 #undef ZD_OWN_UNIT
-static_assert(kUnitCount == 15, "the package has fifteen units");
 
 enum EntryReason : unsigned { kProcessDetach = 0, kProcessAttach = 1, kThreadAttach = 2, kThreadDetach = 3 };
 
@@ -51,7 +50,8 @@ struct UnitInfo {
   const char* name;
   int counter;  // 0 at load; start-up decrements, shut-down increments
 };
-// The units in the package's order.
+// The units in the package's order; std::out_of_range for an index outside
+// 0 .. kUnitCount - 1.
 const UnitInfo& Unit(int index);
 int UnitIndex(const char* name);  // -1 when unknown
 

@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
-# The gallery shows every class: each class on the package's palette page is
-# the class of an object in some docs/gallery/*.dfm, and every form there
-# renders (formview exits 0, with the form's script when it has one).
-#   covers.sh FORMVIEW SOURCE_DIR OUTDIR
+# The gallery shows every class: each class of package/Units.def is the class
+# of an object in some docs/gallery/*.dfm, and every form there renders
+# (formview exits 0, with the form's script when it has one).
+#   covers.sh FORMVIEW SOURCE_DIR CLASSES OUTDIR
+# CLASSES is the build's list of the palette classes, one a line, made from
+# package/Units.def (package/Units.cmake).
 set -u
 export LC_ALL=C
 formview=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 source=$(cd "$2" && pwd)
 gallery=$source/docs/gallery
-mkdir -p "$3"
-out=$(cd "$3" && pwd)
+list=$3
+mkdir -p "$4"
+out=$(cd "$4" && pwd)
 failed=0
 
-classes=$("$formview" --palette | sed -n 's/^  \([A-Za-z_][A-Za-z0-9_]*\)$/\1/p')
-count=$(echo "$classes" | grep -c .)
-if [ "$count" -lt 15 ]; then
-  echo "FAIL formview --palette names $count classes, expected at least 15"
+classes=$(grep -E '^[A-Za-z_][A-Za-z0-9_]*$' "$list" 2>/dev/null)
+if [ -z "$classes" ]; then
+  echo "FAIL $list names no class (it is made from package/Units.def when the build is configured)"
   failed=1
 fi
 for class in $classes; do
@@ -23,7 +25,7 @@ for class in $classes; do
     echo "ok   $class is in $(grep -lE "^ *object [A-Za-z_][A-Za-z0-9_]*: $class\$" "$gallery"/*.dfm |
       xargs -n1 basename | tr '\n' ' ')"
   else
-    echo "FAIL $class is in no form of docs/gallery"
+    echo "FAIL $class (package/Units.def) is in no form of docs/gallery: add docs/gallery/<Unit>.dfm and .txt"
     failed=1
   fi
 done

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <stdexcept>
 
 #include "package/Zudadaru.h"
 #include "vcl/Controls.h"
@@ -27,18 +28,36 @@ TEST(PackageModule, StartAndShutDownShareOneCounterPerUnit) {
   for (int i = 0; i < zudadaru::kUnitCount; ++i) EXPECT_EQ(zudadaru::Unit(i).counter, 0) << zudadaru::Unit(i).name;
 }
 
+// The unit table and the package information follow package/Units.def (the
+// published order itself is checked once, in published_order_test.cpp).
 TEST(PackageModule, UnitTableInPackageOrder) {
-  const char* expected[] = {"VoButt",     "AdvanceBar",  "Zudadaru",    "ModeButt", "ThdTimer",
-                            "WFall",      "VexScale",    "AnalogMeter", "AutoLed",  "DrLabel",
-                            "FreeButton", "NakedSlider", "PhaseMeter",  "SlideBar", "SMeter"};
+  struct Listed {
+    const char* name;
+    bool own;
+  };
+#define ZD_UNIT(unit, ...) {#unit, false},
+#define ZD_OWN_UNIT(unit) {#unit, true},
+  const Listed listed[] = {
+#include "package/Units.def"
+  };
+#undef ZD_UNIT
+#undef ZD_OWN_UNIT
   int count = 0;
   const PackageUnit* units = PackageUnits(&count);
-  ASSERT_EQ(count, zudadaru::kUnitCount);
+  ASSERT_EQ(count, static_cast<int>(std::size(listed)));
+  ASSERT_EQ(zudadaru::kUnitCount, count);
   for (int i = 0; i < count; ++i) {
-    EXPECT_STREQ(units[i].name, expected[i]);
-    EXPECT_STREQ(zudadaru::Unit(i).name, expected[i]);
+    EXPECT_STREQ(units[i].name, listed[i].name);
+    EXPECT_STREQ(zudadaru::Unit(i).name, listed[i].name);
+    EXPECT_EQ(zudadaru::UnitIndex(listed[i].name), i);
+    if (listed[i].own) {
+      EXPECT_EQ(units[i].Register, nullptr) << "the package's own unit registers nothing";
+      EXPECT_EQ(units[i].RegisterClasses, nullptr);
+    }
   }
-  EXPECT_EQ(units[2].Register, nullptr) << "the package's own unit registers nothing";
+  EXPECT_EQ(zudadaru::UnitIndex("NoSuchUnit"), -1);
+  EXPECT_THROW(zudadaru::Unit(count), std::out_of_range);
+  EXPECT_THROW(zudadaru::Unit(-1), std::out_of_range);
 }
 
 TEST(PackageModule, EntryRoutineAnswersEveryNotification) {
@@ -90,9 +109,14 @@ TEST(PackageModule, RegisterProceduresFillThePaletteInUnitOrder) {
   EXPECT_EQ(pages[0].name, "RAVEK");
   std::vector<std::string> names;
   for (const ClassInfo* c : pages[0].classes) names.push_back(c->Name());
-  EXPECT_EQ(names, (std::vector<std::string>{"TVoButt", "TAdvanceBar", "TModeButt", "TThreadedTimer", "TWFall",
-                                             "VexHScale", "VexVScale", "TAnalogMeter", "TAutoLed", "TDRLabel",
-                                             "TFreeButton", "TNakedSlider", "TPhaseMeter", "TSlideBar", "TSMeter"}));
+#define ZD_UNIT(unit, ...) __VA_ARGS__,
+#define ZD_OWN_UNIT(unit)
+  const std::vector<std::string> listed = {
+#include "package/Units.def"
+  };
+#undef ZD_UNIT
+#undef ZD_OWN_UNIT
+  EXPECT_EQ(names, listed);
   ClearPalette();
 }
 

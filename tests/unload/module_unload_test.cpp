@@ -30,6 +30,15 @@ const char* const kModuleClasses[] = {
 #undef ZD_UNIT
 #undef ZD_OWN_UNIT
 
+// How many units the list names, the package's own unit included.
+#define ZD_UNIT(unit, ...) +1
+#define ZD_OWN_UNIT(unit) +1
+constexpr int kListedUnits = 0
+#include "package/Units.def"
+    ;
+#undef ZD_UNIT
+#undef ZD_OWN_UNIT
+
 // zudadaru::Unit(int): the unit table with its counters (a C++ entry point,
 // looked up under its mangled name).
 struct UnitInfo {
@@ -76,7 +85,7 @@ void LoadUseAndUnload(int round) {
   ASSERT_TRUE(initialize && finalize && packageUnits && unit);
   int count = 0;
   const PackageUnit* units = packageUnits(&count);
-  ASSERT_EQ(count, 15);
+  ASSERT_EQ(count, kListedUnits);
 
   // Mapped: fresh counters, one entry in the module list, the classes in it.
   for (int i = 0; i < count; ++i) EXPECT_EQ(unit(i).counter, 0) << unit(i).name;

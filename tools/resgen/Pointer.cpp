@@ -190,16 +190,7 @@ void AddPackageData(std::vector<Resource>& out) {
   // The package options: four bytes, the value 0x30 (neither design-only nor run-only).
   out.push_back(
       Data("PACKAGEOPTIONS", "package/packageoptions.bin", "package options, 32 bits, value 0x30", {0x30, 0, 0, 0}));
-  // The package information: the packages it requires and its units in start-up order, one a line.
-  std::string info = "requires rtl\nrequires vcl\n";
-  for (const char* unit :
-       {"VoButt", "AdvanceBar", "Zudadaru", "ModeButt", "ThdTimer", "WFall", "VexScale", "AnalogMeter", "AutoLed",
-        "DrLabel", "FreeButton", "NakedSlider", "PhaseMeter", "SlideBar", "SMeter"}) {
-    info += std::string("unit ") + unit + "\n";
-  }
-  out.push_back(Data("PACKAGEINFO", "package/packageinfo.txt",
-                     "package information: required packages and units in start-up order",
-                     std::vector<uint8_t>(info.begin(), info.end())));
+  // The package information (PACKAGEINFO) is made by the build from package/Units.def.
 }
 
 }  // namespace resgen
