@@ -240,20 +240,28 @@ TEST(FrontpanelCliTest, FailedWritesEndTheRunWithStatus1) {
     const char* what;
     std::vector<std::string> args;
     std::string names, says;
+    bool window = false;  // in a window (SDL's dummy driver) rather than off screen
   } cases[] = {
       {"audio to /dev/full", {"--iq", good, "--audio-out", "/dev/full"}, "/dev/full", "No space left on device"},
+      {"audio to /dev/full in a window",
+       {"--iq", good, "--audio-out", "/dev/full"},
+       "/dev/full",
+       "No space left on device",
+       true},
       {"frames under a file", {"--out", file + "/frames"}, file + "/frames", "cannot make the folder"},
       {"audio under a file", {"--iq", good, "--audio-out", file + "/a.wav"}, file + "/a.wav", "Not a directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<std::string> args = {"--headless", "--frames", "50", "--no-sound"};
+    std::vector<std::string> args = {"--frames", "250", "--no-sound"};
+    if (!c.window) args.push_back("--headless");
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const Result r = RunFrontpanel(args);
+    const Result r = RunFrontpanel(args, c.window ? "SDL_VIDEODRIVER=dummy" : "");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.err.rfind("frontpanel: " + c.names, 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+    EXPECT_EQ(r.out.find("250 lines in"), std::string::npos) << r.out;  // it stopped at the failure
   }
 }
 

@@ -16,6 +16,7 @@
 #include "IqReceiver.h"
 #include "OpenReceiver.h"
 #include "Panel.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Gdi.h"
 #include "vcl/Graphics.h"
 #include "vcl/Host.h"
@@ -78,6 +79,7 @@ int RunPanel(const FrontPanelOptions& o, std::unique_ptr<PanelReceiver> receiver
   }
 
   if (o.reportMemory) ReportMemory("before");
+  auto* iq = dynamic_cast<IqReceiver*>(receiver.get());
   auto panel = std::make_unique<TFrontPanel>(nullptr, static_cast<int>(o.lines), std::move(receiver));
   host->Show(panel.get());
   if (o.printLayout) PrintLayout(*panel);
@@ -125,6 +127,14 @@ int RunPanel(const FrontPanelOptions& o, std::unique_ptr<PanelReceiver> receiver
     // A receiver whose input has failed makes no more lines: the run ends.
     while (!Application.Terminated() && panel->Receiver().Problem().empty()) offscreen->Advance(20);
   } else {
+    // A lost device is shown on the panel and the run goes on; audio that
+    // can no longer be written ends it, as off screen.
+    TTimer watch(nullptr);
+    watch.SetInterval(100);
+    watch.SetEnabled(iq != nullptr);
+    watch.OnTimer = [&](TObject*) {
+      if (!iq->Engine().AudioFileError().empty()) Application.Terminate();
+    };
     Application.SetMainForm(panel.get());
     Application.Run();
   }
@@ -139,7 +149,7 @@ int RunPanel(const FrontPanelOptions& o, std::unique_ptr<PanelReceiver> receiver
     std::fprintf(stderr, "frontpanel: %s\n", writeError.c_str());
     status = 1;
   }
-  if (auto* iq = dynamic_cast<IqReceiver*>(&panel->Receiver())) {
+  if (iq) {
     const radio::EngineState state = iq->Engine().State();
     std::printf("frontpanel: received %llu samples (%.2f s of signal)\n",
                 static_cast<unsigned long long>(state.samples),
