@@ -93,8 +93,24 @@ void Engine::Stop() {
   FThread.join();
 }
 
-void Engine::CloseAudioFile() {
-  if (FAudioFile) FAudioFile->Close();
+bool Engine::CloseAudioFile() {
+  if (!FAudioFile) return true;
+  if (!FAudioFile->Close()) AudioFileFailed();
+  return !FAudioFileFailed;
+}
+
+void Engine::AudioFileFailed() {
+  if (FAudioFileFailed) return;
+  FAudioFileFailed = true;
+  std::lock_guard<std::mutex> hold(FLock);
+  FAudioFileError = FAudioFile->Error();
+  FError = FAudioFileError;
+  FPublished.failed = true;
+}
+
+std::string Engine::AudioFileError() const {
+  std::lock_guard<std::mutex> hold(FLock);
+  return FAudioFileError;
 }
 
 template <typename Change>
@@ -224,7 +240,7 @@ void Engine::Block(size_t n) {
   FAudioPower += power;
   FAudioCount += audio;
   if (FAudio) FAudio->Play(FAudioBlock.data(), audio);
-  if (FAudioFile) FAudioFile->Write(FAudioBlock.data(), audio);
+  if (FAudioFile && !FAudioFile->Write(FAudioBlock.data(), audio)) AudioFileFailed();
 
   FSamplesDone += n;
   if (FSamplesDone >= FUntilLine) {
@@ -288,6 +304,7 @@ void Engine::Run() {
       return;
     }
     Block(got);
+    if (FAudioFileFailed) return;  // the audio would be lost: the run ends, as for a lost source
     if (FOptions.realTime && !FSource->Live()) {
       // A file plays at its rate: each block waits for its time. A thread
       // that fell far behind (the machine was busy) starts the clock again

@@ -47,7 +47,7 @@ struct EngineState {
   bool clipping = false;    // an input sample reached full scale (after the RF gain)
   double phaseDegrees = 0;  // the channel's phase
   double audioFill = 0;     // the sound device's buffer, 0 .. 1 (0 without one)
-  bool failed = false;      // the source stopped (a device was lost): see Error()
+  bool failed = false;      // the source stopped (a device was lost) or the audio file failed: see Error()
 };
 
 class Engine {
@@ -108,8 +108,12 @@ public:
   // Processes `samples` input samples on the calling thread, as fast as it
   // goes (tests and benchmarks; not while Running).
   void Process(uint64_t samples);
-  // Closes the audio file (also done by the destructor).
-  void CloseAudioFile();
+  // Closes the audio file (also done by the destructor). False when a write
+  // to it failed, now or while running: AudioFileError() says why.
+  bool CloseAudioFile();
+  // "PATH: cannot write: why" once a write to the audio file has failed (the
+  // processing then stops, as for a lost source); empty before.
+  std::string AudioFileError() const;
 
 private:
   void Run();
@@ -121,6 +125,7 @@ private:
   template <typename Change>
   void Want(Change change);
   void Publish();
+  void AudioFileFailed();                                          // records the audio file's error, once
   std::ptrdiff_t Slot(uint64_t number) const;                      // where line `number` is kept in FPublishedLines
   void CopyLine(uint64_t number, std::vector<float>& line) const;  // under FLock
 
@@ -143,6 +148,7 @@ private:
   uint64_t FSamplesDone = 0, FUntilLine;
   uint64_t FLines = 0;
   bool FClipped = false;
+  bool FAudioFileFailed = false;
   double FAudioPower = 0;  // sum of squares over the line
   uint64_t FAudioCount = 0;
   float FInputGain = 1;
@@ -157,6 +163,7 @@ private:
   std::vector<float> FPublishedLines;  // the last kKeptLines lines: line n at slot n % kKeptLines
   EngineState FPublished;
   std::string FError;
+  std::string FAudioFileError;
 
   std::thread FThread;
   std::atomic<bool> FStop{false};

@@ -20,14 +20,23 @@ public:
   // Samples in -1 .. 1 (clipped beyond), interleaved for two channels.
   // Returns false once a write has failed (the disk is full, say).
   bool Write(const float* samples, size_t count);
-  void Close();
+  // Completes the header and closes the file. False when a write failed, now
+  // or before (Error() says why); the header then declares only the data the
+  // file holds.
+  bool Close();
+  // "PATH: cannot write: why" once a write has failed; empty before.
+  const std::string& Error() const { return FError; }
   uint64_t FramesWritten() const { return FBytes / (2u * static_cast<unsigned>(FChannels)); }
 
 private:
+  void Failed();  // records errno's reason, once
+
   std::FILE* FFile = nullptr;
+  std::string FPath;
   int FRate, FChannels;
   uint64_t FBytes = 0;
   bool FFailed = false;
+  std::string FError;
   std::vector<int16_t> FBuffer;
 };
 

@@ -3,15 +3,16 @@
 // and its exit status before it starts anything.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ProgramRun.h"
 #include "TestSignals.h"
 #include "radio/IqFile.h"
 
@@ -20,35 +21,14 @@ namespace {
 using namespace radio_test;
 namespace fs = std::filesystem;
 
-// A folder of each test's own: CTest runs the tests side by side.
-std::string OutPath(const std::string& name) {
-  const fs::path folder =
-      fs::path(ZD_TEST_OUT) / "cli" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  fs::create_directories(folder);
-  return (folder / name).string();
-}
+std::string OutPath(const std::string& name) { return TestPath("cli", name); }
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using Result = ProgramResult;
 
-struct Result {
-  int status;
-  std::string out, err;
-};
-
-// Runs frontpanel with the arguments (each quoted), at most 60 s, with
-// `environment` ("NAME=value ...") before it.
+// Runs frontpanel with the arguments, with `environment` ("NAME=value ...")
+// before it.
 Result RunFrontpanel(const std::vector<std::string>& args, const std::string& environment = "") {
-  std::string command = environment + " timeout 60 '" + std::string(ZD_FRONTPANEL) + "'";
-  for (const std::string& a : args) command += " '" + a + "'";
-  const std::string out = OutPath("run.out"), err = OutPath("run.err");
-  command += " >'" + out + "' 2>'" + err + "'";
-  const int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+  return RunProgram(ZD_FRONTPANEL, args, fs::path(OutPath("run")).parent_path().string(), environment);
 }
 
 constexpr double kRate = 96000, kCenter = 7100000;
@@ -154,6 +134,201 @@ TEST(FrontpanelCliTest, RefusesBadInputWithAMessageAndStatus) {
     // Refused before anything ran: no line was made.
     EXPECT_EQ(r.out.find("lines in"), std::string::npos) << r.out;
   }
+}
+
+// Every usage error is one line on standard error, status 2; --help is not
+// one.
+TEST(FrontpanelCliTest, UsageErrorsAreOneLineAndHelpIsUsage) {
+  const Result help = RunFrontpanel({"--help"});
+  EXPECT_EQ(help.status, 0) << help.err;
+  EXPECT_EQ(help.out.rfind("usage: frontpanel", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("--layout FILE"), std::string::npos) << help.out;
+  EXPECT_EQ(help.err, "");
+
+  const std::string good = WriteRecording("good.cu8", radio::IqFormat::Cu8, 8, false);
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--bogus"}, "unknown argument --bogus"},
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "many"}, "--frames out of range"},
+      {{"--iq", ""}, "--iq needs a value, not an empty one"},
+      {{"--device", ""}, "--device needs a value, not an empty one"},
+      {{"--layout", ""}, "--layout needs a value, not an empty one"},
+      {{"--out", ""}, "--out needs a value, not an empty one"},
+      {{"--iq", good, "--rate", "96000", "--audio-out", ""}, "--audio-out needs a value, not an empty one"},
+      {{"--mode", "AM"}, "need --iq"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    std::vector<std::string> args = {"--headless", "--frames", "2", "--no-sound"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result r = RunFrontpanel(args);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err.rfind("frontpanel: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+    EXPECT_EQ(r.out.find("lines in"), std::string::npos) << r.out;
+  }
+}
+
+// Inputs are opened without blocking and only regular files are read: a
+// FIFO with no writer or an endless device is refused at once (a hang would
+// end as the run's timeout, status 124), and a layout past the size cap.
+TEST(FrontpanelCliTest, RefusesInputsThatAreNotRegularFiles) {
+  const std::string fifo = OutPath("no-writer.fifo");
+  fs::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = OutPath("a-folder");
+  fs::create_directories(folder);
+  const std::string huge = OutPath("huge.dfm");
+  std::ofstream(huge).close();
+  fs::resize_file(huge, (64u << 20) + 1);  // sparse: nothing is written
+  struct Case {
+    const char* option;
+    std::string path;
+    const char* says;
+  } cases[] = {
+      {"--iq", fifo, "not a regular file"},
+      {"--iq", "/dev/zero", "not a regular file"},
+      {"--iq", folder, "directory"},
+      {"--layout", fifo, "not a regular file"},
+      {"--layout", "/dev/zero", "not a regular file"},
+      {"--layout", huge, "larger than 64 MiB"},
+      {"--layout", OutPath("none.dfm"), "No such file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " " + c.path);
+    std::vector<std::string> args = {"--headless", "--frames", "2", "--no-sound", c.option, c.path};
+    if (std::string(c.option) == "--iq") args.insert(args.end(), {"--rate", "96000"});
+    const Result r = RunFrontpanel(args);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err.rfind("frontpanel: " + c.path + ": ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+  }
+}
+
+// --audio-out naming the recording, by its name or through a link, is
+// refused before either is opened: the recording is left as it was.
+TEST(FrontpanelCliTest, RefusesAnAudioFileThatIsTheRecording) {
+  const std::string recording = WriteRecording("same.wav", radio::IqFormat::Wav, 16, true);
+  const std::string before = Slurp(recording);
+  const std::string link = OutPath("link.wav");
+  fs::remove(link);
+  fs::create_symlink(recording, link);
+  for (const std::string& audio : {recording, link}) {
+    SCOPED_TRACE(audio);
+    const Result r =
+        RunFrontpanel({"--headless", "--frames", "2", "--no-sound", "--iq", recording, "--audio-out", audio});
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("--audio-out " + audio + " is the --iq file"), std::string::npos) << r.err;
+    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+    EXPECT_EQ(Slurp(recording), before);
+  }
+}
+
+// A file the run cannot write ends it with a line that names the file and
+// why, status 1, and no hang: /dev/full, and a folder that cannot be made
+// because a regular file stands where a folder is needed.
+TEST(FrontpanelCliTest, FailedWritesEndTheRunWithStatus1) {
+  const std::string good = WriteRecording("good.wav", radio::IqFormat::Wav, 16, true);
+  const std::string file = OutPath("a-file");
+  std::ofstream(file) << "x";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string names, says;
+    bool window = false;  // in a window (SDL's dummy driver) rather than off screen
+  } cases[] = {
+      {"audio to /dev/full", {"--iq", good, "--audio-out", "/dev/full"}, "/dev/full", "the disk is full"},
+      {"audio to /dev/full in a window",
+       {"--iq", good, "--audio-out", "/dev/full"},
+       "/dev/full",
+       "the disk is full",
+       true},
+      {"frames under a file", {"--out", file + "/frames"}, file + "/frames", "cannot make the folder"},
+      {"audio under a file",
+       {"--iq", good, "--audio-out", file + "/a.wav"},
+       file + "/a.wav",
+       "a part of its path is not a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"--frames", "250", "--no-sound"};
+    if (!c.window) args.push_back("--headless");
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result r = RunFrontpanel(args, c.window ? "SDL_VIDEODRIVER=dummy" : "");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err.rfind("frontpanel: " + c.names, 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+    EXPECT_EQ(r.out.find("250 lines in"), std::string::npos) << r.out;  // it stopped at the failure
+  }
+}
+
+// On a file system that refuses the writes for real (read-only, or full):
+// the frames' folder and its pictures, the default folder in a read-only
+// working folder, and the audio file, whose header then declares no more
+// than the file holds.
+TEST(FrontpanelCliTest, FailedWritesOnARealFileSystem) {
+  ScratchFileSystem readOnly(OutPath("read-only"), 1 << 20, true);
+  if (!readOnly.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << readOnly.Why() << ")";
+  ScratchFileSystem full(OutPath("full"), 512 << 10, false);
+  ASSERT_TRUE(full.Mounted()) << full.Why();
+  full.Fill(0);
+  ScratchFileSystem nearlyFull(OutPath("nearly-full"), 512 << 10, false);
+  ASSERT_TRUE(nearlyFull.Mounted()) << nearlyFull.Why();
+  nearlyFull.Fill(64 << 10);
+  const std::string good = WriteRecording("good.wav", radio::IqFormat::Wav, 16, true);
+  const std::string ro = readOnly.Folder(), audio = nearlyFull.Folder() + "/heard.wav";
+  const std::string noDisplay = "cd '" + ro + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string prefix, names, says;
+  } cases[] = {
+      {"frames to a read-only folder",
+       {"--headless", "--out", ro},
+       "",
+       ro + "/frame-00001.png",
+       "Read-only file system"},
+      {"frames folder on a read-only file system",
+       {"--headless", "--out", ro + "/sub"},
+       "",
+       ro + "/sub",
+       "Read-only file system"},
+      {"default frames folder in a read-only working folder", {}, noDisplay, "out/frontpanel", "Read-only file system"},
+      {"frames to a full file system",
+       {"--headless", "--out", full.Folder()},
+       "",
+       full.Folder() + "/frame-00001.png",
+       "No space left on device"},
+      {"audio to a full file system",
+       {"--headless", "--iq", good, "--audio-out", audio},
+       "",
+       audio,
+       "the disk is full"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"--frames", "250", "--no-sound"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result r = RunFrontpanel(args, c.prefix);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err.rfind("frontpanel: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+    // It stopped at the failure, well before its 250 lines.
+    EXPECT_EQ(r.out.find("250 lines in"), std::string::npos) << r.out;
+  }
+  EXPECT_FALSE(fs::exists(full.Folder() + "/frame-00001.png"));
+  // The audio up to the failure reads, and its header claims nothing more.
+  const radio::WavData heard = radio::ReadWav(audio);
+  EXPECT_GT(heard.samples.size(), 0u);
+  EXPECT_LE(44 + 2 * heard.samples.size(), fs::file_size(audio));
 }
 
 }  // namespace

@@ -13,10 +13,14 @@
 // over a noise floor. The recording loops without a click at its end when
 // S is a whole number of seconds.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 #include <random>
 #include <string>
@@ -27,21 +31,52 @@
 namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
+constexpr const char* kUsage =
+    "usage: iqgen FILE [--format wav|cu8|cs16|cf32] [--bits 8|16|24|32] [--rate HZ] [--center HZ] [--seconds S]\n"
+    "exit status: 0 written, 1 the file cannot be written, 2 a bad command line\n";
+
+// A bad command line: one line, status 2.
 [[noreturn]] void Usage(const std::string& why) {
-  std::fprintf(stderr,
-               "iqgen: %s\nusage: iqgen FILE [--format wav|cu8|cs16|cf32] [--bits 8|16|24|32] [--rate HZ] "
-               "[--center HZ] [--seconds S]\n",
-               why.c_str());
+  std::fprintf(stderr, "iqgen: %s (try --help)\n", why.c_str());
   std::exit(2);
 }
 
-double Real(int& i, int argc, char** argv, double lo, double hi) {
+// The option's value, which may not be missing or empty.
+const char* Value(int& i, int argc, char** argv) {
   if (i + 1 >= argc) Usage(std::string(argv[i]) + " needs a value");
+  if (!*argv[i + 1]) Usage(std::string(argv[i]) + " needs a value, not an empty one");
+  return argv[++i];
+}
+
+double Real(int& i, int argc, char** argv, double lo, double hi) {
+  const char* text = Value(i, argc, argv);
   char* end = nullptr;
-  const char* text = argv[++i];
   const double v = std::strtod(text, &end);
-  if (end == text || *end || !std::isfinite(v) || v < lo || v > hi) Usage(std::string(argv[i - 1]) + " out of range");
+  if (end == text || *end || !std::isfinite(v) || v < lo || v > hi)
+    Usage(std::string(argv[i - 1]) + " out of range: " + text);
   return v;
+}
+
+// A write that failed leaves a recording cut short, whose header may declare
+// more than it holds: the file is removed rather than left to be played as
+// if complete, when it is a regular file this run made or rewrote (one the
+// write could not even open is left as it was).
+struct FileStamp {
+  bool exists = false;
+  struct stat st {};
+};
+FileStamp Stamp(const std::string& path) {
+  FileStamp f;
+  f.exists = ::lstat(path.c_str(), &f.st) == 0;
+  return f;
+}
+bool RemovePartial(const std::string& path, const FileStamp& before) {
+  const FileStamp now = Stamp(path);
+  if (!now.exists || !S_ISREG(now.st.st_mode)) return false;
+  const bool rewritten = !before.exists || now.st.st_ino != before.st.st_ino || now.st.st_size != before.st.st_size ||
+                         now.st.st_mtim.tv_sec != before.st.st_mtim.tv_sec ||
+                         now.st.st_mtim.tv_nsec != before.st.st_mtim.tv_nsec;
+  return rewritten && ::unlink(path.c_str()) == 0;
 }
 
 // Morse for "CQ TEST": 1 = dit, 3 = dah, 0 = gap between letters, 7 = word gap.
@@ -64,7 +99,13 @@ bool KeyDown(double t, double wpm) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argv[1][0] == '-') Usage("give the file to write");
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
+  if (argc < 2 || !*argv[1] || argv[1][0] == '-') Usage("give the file to write first");
   const std::string path = argv[1];
   radio::IqWriteOptions o;
   o.rate = 2400000;
@@ -74,13 +115,15 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--format") {
-      if (i + 1 >= argc) Usage("--format needs a value");
-      const auto f = radio::ParseIqFormat(argv[++i]);
-      if (!f) Usage(std::string("unknown format ") + argv[i]);
+      const std::string name = Value(i, argc, argv);
+      const auto f = radio::ParseIqFormat(name);
+      if (!f) Usage("unknown format " + name + " (wav, cu8, cs16 or cf32)");
       o.format = *f;
       formatGiven = true;
     } else if (a == "--bits") {
-      o.wavBits = static_cast<int>(Real(i, argc, argv, 8, 32));
+      const double bits = Real(i, argc, argv, 8, 32);
+      if (bits != 8 && bits != 16 && bits != 24 && bits != 32) Usage("--bits must be 8, 16, 24 or 32");
+      o.wavBits = static_cast<int>(bits);
     } else if (a == "--rate") {
       o.rate = Real(i, argc, argv, 48000, 20e6);
     } else if (a == "--center") {
@@ -127,10 +170,12 @@ int main(int argc, char** argv) {
     carrier(750e3, 0.004 * (1 + 0.5 * std::sin(kTwoPi * 400 * t)));
     s[i] = {static_cast<float>(x.real()), static_cast<float>(x.imag())};
   }
+  const FileStamp before = Stamp(path);
   try {
     radio::WriteIqFile(path, o, s.data(), s.size());
   } catch (const radio::SourceError& e) {
-    std::fprintf(stderr, "iqgen: %s\n", e.what());
+    const bool removed = RemovePartial(path, before);
+    std::fprintf(stderr, "iqgen: %s%s\n", e.what(), removed ? " (the partial file is removed)" : "");
     return 1;
   }
   std::printf("iqgen: wrote %s: %s, %.3f MS/s, centre %.3f MHz, %.1f s\n", path.c_str(), radio::IqFormatName(o.format),
