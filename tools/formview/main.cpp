@@ -30,16 +30,15 @@
 #include <vector>
 
 #include "Script.h"
-#include "gdi/GdiInternal.h"
-#include "image/Cursor.h"
-#include "image/Png.h"
 #include "package/PackageInfo.h"
 #include "rtl/Modules.h"
 #include "rtl/TypInfo.h"
+#include "vcl/Diagnostics.h"
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
 #include "vcl/Host.h"
 #include "vcl/HostMethods.h"
+#include "vcl/IconFile.h"
 #include "vcl/Palette.h"
 #include "vcl/Resources.h"
 #include "vcl/Streaming.h"
