@@ -11,9 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "gdi/GdiInternal.h"
-#include "gdi/GdiObjects.h"
 #include "vcl/Gdi.h"
+#include "vcl/Graphics.h"
 
 #ifdef ZD_HAVE_CAIRO
 #include <pixman.h>
@@ -23,20 +22,14 @@ namespace {
 
 constexpr int kSide = 1024;
 
-// A memory DC with a kSide x kSide bitmap of `bytesPerPixel` bytes a pixel.
+// A kSide x kSide bitmap of `bytesPerPixel` bytes a pixel and its canvas's DC.
 struct Surface {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP handle = CreateBitmap32(kSide, kSide);
-  GdiBitmap* bmp = ToBitmap(handle);
-  explicit Surface(int bytesPerPixel) {
-    bmp->Resize(kSide, kSide, bytesPerPixel);
-    SelectObject(dc, handle);
-  }
-  ~Surface() {
-    DeleteDC(dc);
-    DeleteObject(handle);
-  }
-  int64_t Bytes() const { return int64_t{bmp->stride} * bmp->height; }
+  TBitmap bitmap;
+  HDC dc;
+  explicit Surface(int bytesPerPixel)
+      : bitmap(kSide, kSide, bytesPerPixel == 3 ? pf24bit : pf32bit), dc(bitmap.Canvas()->Handle()) {}
+  // Rows of 1024 pixels need no padding at either depth.
+  int64_t Bytes() const { return int64_t{kSide} * kSide * (bitmap.PixelFormat() == pf24bit ? 3 : 4); }
 };
 
 void BM_BitBltSrcCopy(benchmark::State& state) {

@@ -9,8 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "gdi/GdiObjects.h"
-#include "text/FontCache.h"
+#include "vcl/Diagnostics.h"
 #include "vcl/Gdi.h"
 #include "vcl/Graphics.h"
 
@@ -107,14 +106,22 @@ void BM_CanvasTextOut(benchmark::State& state) {
 BENCHMARK(BM_CanvasTextOut)->Arg(0)->Arg(1);
 
 // Every iteration asks for a face the cache no longer holds: the cost of
-// resolving a name, opening a size and measuring its repertoire.
+// resolving a name, opening a size and measuring its repertoire (making and
+// selecting the font object around it is small beside that).
 void BM_MakeFace(benchmark::State& state) {
   LOGFONTA lf = KeyFont();
+  TextSurface s(lf);
   int i = 0;
   for (auto _ : state) {
-    lf.lfHeight = -(8 + i % static_cast<int>(2 * fontcache::kMaxFaces));
+    lf.lfHeight = -(8 + i % static_cast<int>(2 * MaxCachedFonts));
     ++i;
-    benchmark::DoNotOptimize(fontcache::MeasureString(lf, "x"));
+    HFONT font = CreateFontIndirectA(&lf);
+    HGDIOBJ previous = SelectObject(s.dc, font);
+    SIZE size;
+    GetTextExtentPoint32A(s.dc, "x", 1, &size);
+    benchmark::DoNotOptimize(size);
+    SelectObject(s.dc, previous);
+    DeleteObject(font);
   }
   Rate(state);
 }

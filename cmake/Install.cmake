@@ -1,7 +1,8 @@
 # What `cmake --install BUILD [--prefix DIR]` puts in place:
 #   lib/        librtl.so, libvcl.so and the package module libZUDADaru.so
 #   bin/        formview, frontpanel and iqgen (they find the module in ../lib)
-#   include/    rtl/ and vcl/ (the platform), ZUDADaru/<folder>/ (the units)
+#   include/    rtl/ and vcl/ (the platform's public headers, vcl/Diagnostics.h and
+#               vcl/IconFile.h among them; vcl/src/ stays private), ZUDADaru/<folder>/ (the units)
 #   lib/cmake/ZUDADaru/   find_package(ZUDADaru): imported targets
 #                         ZUDADaru::rtl, ZUDADaru::vcl, ZUDADaru::ZUDADaru
 #   lib/pkgconfig/zudadaru.pc

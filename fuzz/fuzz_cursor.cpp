@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "image/Cursor.h"
 #include "vcl/Graphics.h"
+#include "vcl/IconFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   IconFile f;

@@ -30,10 +30,10 @@
 #include <string>
 #include <vector>
 
-#include "gdi/GdiInternal.h"
 #include "package/Zudadaru.h"
 #include "rtl/TypInfo.h"
 #include "vcl/Controls.h"
+#include "vcl/Diagnostics.h"
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
 #include "vcl/Host.h"

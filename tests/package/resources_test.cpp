@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "image/Cursor.h"
 #include "package/Zudadaru.h"
 #include "rtl/Modules.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
+#include "vcl/IconFile.h"
 #include "vcl/Resources.h"
 
 namespace {

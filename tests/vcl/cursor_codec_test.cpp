@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "byte_fields.h"
-#include "image/Cursor.h"
 #include "vcl/Graphics.h"
+#include "vcl/IconFile.h"
 
 namespace {
 

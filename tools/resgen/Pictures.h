@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "image/Cursor.h"
 #include "vcl/Graphics.h"
+#include "vcl/IconFile.h"
 
 namespace resgen {
 

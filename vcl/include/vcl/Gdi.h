@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "rtl/WinTypes.h"
+#include "vcl/Diagnostics.h"
 #include "vcl/Types.h"
 
 struct GdiObject;
@@ -187,12 +188,7 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 HBITMAP CreateBitmap32(int width,
                        int height);  // a 32-bit top-down bitmap, white; null past the limits of vcl/Graphics.h
 HGDIOBJ GetStockObject(int which);
-// How many GDI objects a program made and must delete (stock objects and the
-// default bitmaps of device contexts not counted), and how many device
-// contexts, are alive now: a count that grows while a program runs steadily,
-// or one left at exit, is a leak.
-size_t GdiObjectCount();
-size_t GdiDcCount();
+// GdiObjectCount and GdiDcCount: vcl/Diagnostics.h.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);  // returns the object it replaced, null on failure
 BOOL DeleteObject(HGDIOBJ object);             // stock objects and objects selected into a DC are kept
 BOOL GetObjectPen(HPEN pen, LOGPEN* out);

@@ -265,8 +265,7 @@ private:
 // rather than exhausting the machine.
 constexpr int64_t MaxBitmapPixels = int64_t{1} << 28;
 constexpr int64_t MaxBitmapMemory = int64_t{2} << 30;
-// Bytes of pixels held by all live bitmaps now.
-int64_t BitmapMemoryInUse();
+// BitmapMemoryInUse and SetBitmapMemoryLimit: vcl/Diagnostics.h.
 
 enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
 enum TTransparentMode { tmAuto, tmFixed };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "controls/ControlsImpl.h"
+#include "rtl/ScopeGuard.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
 
@@ -206,13 +207,8 @@ void TControl::FontChanged() {
 void TControl::ApplyParentFont() {
   if (!FParent || !FParentFont) return;
   FApplyingParentFont = true;
-  try {
-    FFont->Assign(*FParent->Font());
-  } catch (...) {
-    FApplyingParentFont = false;
-    throw;
-  }
-  FApplyingParentFont = false;
+  TScopeGuard applied([this] { FApplyingParentFont = false; });
+  FFont->Assign(*FParent->Font());
 }
 
 void TControl::SetParentFont(bool value) {
@@ -347,10 +343,7 @@ void TControl::CallHandler(TMessage& message, UINT msg, int level) {
     return;
   }
   FMessages->running.push_back({msg, level});
-  struct Pop {
-    std::vector<MessageTable::Frame>& s;
-    ~Pop() { s.pop_back(); }
-  } pop{FMessages->running};
+  TScopeGuard pop([this] { FMessages->running.pop_back(); });
   (*handler)(message);
 }
 

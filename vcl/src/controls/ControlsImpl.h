@@ -1,7 +1,9 @@
 #pragma once
 // Internals of the control framework shared by its source files: geometry in
-// form coordinates, device contexts on a form's surface, the paint cycle,
-// and the bookkeeping of the form's input state.
+// form coordinates and device contexts on a form's surface (SurfaceDc.cpp),
+// the control canvases' tracking (CanvasTracking.cpp), the paint cycle
+// (PaintCycle.cpp), rectangle lists (UpdateRects.cpp), and the bookkeeping
+// of the form's input state.
 
 #include <cstdint>
 #include <functional>
@@ -40,9 +42,13 @@ struct ControlsImpl {
   // The control canvases follow a change of the layout (a control moved,
   // was hidden, changed parent; a surface changed size).
   static void LayoutChanged();
+  // A canvas that made a device context of its own joins the canvases that
+  // LayoutChanged moves, and leaves them when it lets go of it.
+  static void TrackCanvas(TControlCanvas* canvas);
+  static void UntrackCanvas(TControlCanvas* canvas);
 
   // Paints the windowed control for the given region (client coordinates):
-  // the steps listed at the top of vcl/Controls.h.
+  // the steps listed at the top of PaintCycle.cpp.
   static void PaintRegion(TWinControl* control, const std::vector<TRect>& clientRects);
   // Paints the windowless `child` (an opaque one) and the windowless
   // siblings above it that overlap it, without painting the parent.
@@ -83,6 +89,8 @@ struct ControlsImpl {
   // long list collapses into its bounding box.
   static void AddRect(std::vector<TRect>& list, const TRect& r);
   static TRect BoundingBox(const std::vector<TRect>& list);
+  // The smallest rectangle holding both (an empty one adds nothing).
+  static TRect UnionRect(const TRect& a, const TRect& b);
   // r minus each of `holes`, as a list of rectangles.
   static std::vector<TRect> Subtract(const TRect& r, const std::vector<TRect>& holes);
 

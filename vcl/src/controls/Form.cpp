@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "controls/ControlsImpl.h"
+#include "rtl/ScopeGuard.h"
 #include "vcl/Host.h"
 
 namespace {
@@ -197,10 +198,7 @@ void TForm::SetFocusedControl(TWinControl* control) {
   }
   if (control == FActiveControl) return;
   FFocusChanging = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{FFocusChanging};
+  TScopeGuard focusChanged([this] { FFocusChanging = false; });
   FRedirected = false;
 
   TWinControl* old = FActiveControl;

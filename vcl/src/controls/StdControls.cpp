@@ -4,19 +4,9 @@
 #include <algorithm>
 
 #include "controls/ControlsImpl.h"
+#include "rtl/ScopeGuard.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
-
-namespace {
-// Runs Paint on the canvas with the paint message's device context.
-struct PaintScope {
-  TControlCanvas* canvas;
-  PaintScope(TControlCanvas* c, HDC dc) : canvas(c) { canvas->BeginPaint(dc); }
-  ~PaintScope() { canvas->EndPaint(); }
-  PaintScope(const PaintScope&) = delete;
-  PaintScope& operator=(const PaintScope&) = delete;
-};
-}  // namespace
 
 // ------------------------------------------------------------------ TGraphicControl
 
@@ -35,7 +25,9 @@ void TGraphicControl::DefaultHandler(TMessage& m) {
     Paint();
     return;
   }
-  PaintScope scope(FCanvas.get(), dc);
+  // Paint draws on the canvas with the paint message's device context.
+  FCanvas->BeginPaint(dc);
+  TScopeGuard endPaint([this] { FCanvas->EndPaint(); });
   Paint();
 }
 
@@ -51,7 +43,9 @@ void TCustomControl::PaintWindow(HDC dc) {
     Paint();
     return;
   }
-  PaintScope scope(FCanvas.get(), dc);
+  // Paint draws on the canvas with the paint message's device context.
+  FCanvas->BeginPaint(dc);
+  TScopeGuard endPaint([this] { FCanvas->EndPaint(); });
   Paint();
 }
 

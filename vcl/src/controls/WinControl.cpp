@@ -7,6 +7,7 @@
 
 #include "controls/ControlsImpl.h"
 #include "gdi/GdiInternal.h"
+#include "rtl/ScopeGuard.h"
 
 namespace {
 std::unordered_set<const WindowHandle*>& LiveHandles() {
@@ -186,10 +187,7 @@ void TWinControl::SetBounds(int left, int top, int width, int height) { TControl
 void TWinControl::Realign() {
   if (FAligning || ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
   FAligning = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{FAligning};
+  TScopeGuard aligned([this] { FAligning = false; });
   TRect r = ClientRect();
   AlignControls(r);
 }
@@ -338,6 +336,47 @@ void TWinControl::Repaint() {
 void TWinControl::Update() { ControlsImpl::PaintPending(this); }
 
 void TWinControl::PaintWindow(HDC) {}
+
+// The windowless children's part of WM_PAINT (see PaintCycle.cpp): each
+// visible one that meets the region (from `first` on, when given), in
+// z-order, on a device context clipped to its part of the region.
+void TWinControl::PaintControls(HDC, TControl* first) {
+  TForm* form = ControlsImpl::SurfaceForm(this);
+  if (!form) return;
+  std::vector<TRect> region;
+  if (FPaintRegion) {
+    region = *FPaintRegion;
+  } else {
+    region.push_back(ControlsImpl::VisibleRect(this));
+  }
+  std::vector<TControl*> children = FGraphicChildren;
+  const uint64_t removals = FRemovals;
+  bool started = first == nullptr;
+  for (TControl* c : children) {
+    if (!started) {
+      if (c != first) continue;
+      started = true;
+    }
+    // A paint handler may have freed a sibling: only a control still in
+    // the list may be looked at.
+    if (!ControlsImpl::StillChild(this, c, removals) || !c->Visible()) continue;
+    const TRect cv = ControlsImpl::VisibleRect(c);
+    if (cv.IsEmpty()) continue;
+    std::vector<TRect> parts;
+    for (const TRect& r : region) {
+      const TRect p = r.Intersect(cv);
+      if (!p.IsEmpty()) parts.push_back(p);
+    }
+    if (parts.empty()) continue;
+    HDC dc = ControlsImpl::MakeSurfaceDc(form, c->ClientOrigin(), ControlsImpl::BoundingBox(parts));
+    TScopeGuard restore([c, wasPainting = c->FPainting, dc] {
+      c->FPainting = wasPainting;
+      ControlsImpl::FreeSurfaceDc(dc);
+    });
+    c->FPainting = true;
+    c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc));
+  }
+}
 
 void TWinControl::DefaultHandler(TMessage& m) {
   switch (m.Msg) {

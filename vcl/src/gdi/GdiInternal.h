@@ -17,8 +17,3 @@ HDC CreateDcForBitmap(HBITMAP bitmap);
 // GetDC(window) asks the control framework for a window's DC through this.
 using WindowDcProvider = std::function<HDC(HWND)>;
 void SetWindowDcProvider(WindowDcProvider provider);
-
-// Sets the budget of all bitmaps' pixel memory (bytes; MaxBitmapMemory at
-// start) and returns the one it replaces. For tests that show the limit at
-// work without filling the machine.
-int64_t SetBitmapMemoryLimit(int64_t bytes);

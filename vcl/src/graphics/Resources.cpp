@@ -5,9 +5,9 @@
 
 #include "gdi/GdiInternal.h"
 #include "image/Bmp.h"
-#include "image/Cursor.h"
 #include "vcl/Cursors.h"
 #include "vcl/Graphics.h"
+#include "vcl/IconFile.h"
 
 namespace {
 // Decodes a bitmap resource; null when there is none. Throws EInvalidGraphic

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "rtl/ScopeGuard.h"
 #include "rtl/Threads.h"
 #include "vcl/Embed.h"
 
@@ -41,10 +42,7 @@ bool TEmbeddedHost::ReportFrame() {
   ++FFrames;
   if (OnFrame) {
     FInFrame = true;
-    struct Reset {
-      bool& flag;
-      ~Reset() { flag = false; }
-    } reset{FInFrame};
+    TScopeGuard frameDone([this] { FInFrame = false; });
     auto handler = OnFrame;  // the handler may replace itself
     handler(area);
   }

@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "host/SdlTranslate.h"
+#include "rtl/ScopeGuard.h"
 #include "rtl/Threads.h"
 #include "vcl/WindowHost.h"
 
@@ -437,10 +438,7 @@ void TWindowHost::Wake() {
 
 void TWindowHost::PollInput() {
   ++F->polling;
-  struct Depth {
-    int& d;
-    ~Depth() { --d; }
-  } depth{F->polling};
+  TScopeGuard polled([this] { --F->polling; });
   F->SyncWindow();
   SDL_Event ev;
   for (int n = 0; n < kEventsPerPass; ++n) {

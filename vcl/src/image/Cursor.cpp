@@ -2,12 +2,11 @@
 // the file: every offset and count is checked in 64 bits against the bytes
 // that are there before it is used.
 
-#include "image/Cursor.h"
-
 #include <string>
 #include <unordered_map>
 
 #include "vcl/Graphics.h"
+#include "vcl/IconFile.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The form reader: a parsed form turned into components.
 
 #include "rtl/Files.h"
+#include "rtl/ScopeGuard.h"
 #include "vcl/Streaming.h"
 
 namespace {
@@ -10,22 +11,21 @@ public:
   Loader(const std::string& file, const ReadFormOptions& options) : file_(file), opt_(options) {}
 
   TComponent* Read(const FormObject& tree) {
-    try {
-      Create(tree, nullptr);
-      // Everything is read: the components leave the loading state, then
-      // each hears Loaded, in creation order.
-      for (TComponent* c : created_) c->SetLoading(false);
-      for (size_t i = 0; i < created_.size(); ++i) {
-        try {
-          created_[i]->Loaded();
-        } catch (const std::exception& e) {
-          Fail(*nodes_[i], std::string("a component that finishes loading; its Loaded raised: ") + e.what());
-        }
+    // On failure the root goes, and with it every component read so far:
+    // the root owns them.
+    TScopeGuard dropRoot([this] { delete root_; });
+    Create(tree, nullptr);
+    // Everything is read: the components leave the loading state, then
+    // each hears Loaded, in creation order.
+    for (TComponent* c : created_) c->SetLoading(false);
+    for (size_t i = 0; i < created_.size(); ++i) {
+      try {
+        created_[i]->Loaded();
+      } catch (const std::exception& e) {
+        Fail(*nodes_[i], std::string("a component that finishes loading; its Loaded raised: ") + e.what());
       }
-    } catch (...) {
-      delete root_;  // frees every component read so far: the root owns them
-      throw;
     }
+    dropRoot.Dismiss();
     return root_;
   }
 

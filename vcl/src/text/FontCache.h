@@ -45,13 +45,14 @@
 #include <vector>
 
 #include "raster/Target.h"
+#include "vcl/Diagnostics.h"
 #include "vcl/Gdi.h"
 
 namespace fontcache {
 
 constexpr int kMaxPixelSize = 2048;
 constexpr int kDefaultEmPixels = 11;  // lfHeight 0: 8 points at 96 pixels per inch
-constexpr size_t kMaxFaces = 64;
+constexpr size_t kMaxFaces = MaxCachedFonts;
 constexpr size_t kDefaultGlyphBudget = size_t{32} << 20;  // bytes of cached glyph shapes
 
 // Metrics of a resolved font at its pixel size, in pixels.

@@ -16,7 +16,7 @@
 // over the directory's width and height. Everything else (PNG-compressed
 // images, other compressions, a palette index beyond the palette, a cursor
 // hot spot outside its image, fields that point outside the file) is refused
-// with EInvalidGraphic saying why.
+// with EInvalidGraphic (vcl/Graphics.h) saying why.
 //
 // Write: each image at the depth it asks for, with a palette of the colours
 // it uses (in the order they first occur, top row first, padded to the full

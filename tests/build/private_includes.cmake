@@ -1,0 +1,67 @@
+# Fails, naming the files, when a source outside tests/, fuzz/ and vcl/ is
+# compiled with vcl/src (the visual library's private headers) on its
+# include path. Reads the build's compile_commands.json.
+#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -P private_includes.cmake
+set(db ${BUILD_DIR}/compile_commands.json)
+if(NOT EXISTS ${db})
+  message(FATAL_ERROR "${db} is missing (CMAKE_EXPORT_COMPILE_COMMANDS is to be on)")
+endif()
+
+set(private ${SOURCE_DIR}/vcl/src)
+set(allowed ${SOURCE_DIR}/tests/ ${SOURCE_DIR}/fuzz/ ${SOURCE_DIR}/vcl/)
+
+# One key a line, as CMake writes the database: "directory", "command",
+# "file" of each entry, in that order.
+file(STRINGS ${db} lines REGEX "^ *\"(directory|command|file)\": ")
+set(offenders "")
+set(seen_private 0)
+set(entries 0)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^ *\"directory\": \"(.*)\",?$")
+    set(directory "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^ *\"command\": \"(.*)\",?$")
+    set(command "${CMAKE_MATCH_1} ")
+  elseif(line MATCHES "^ *\"file\": \"(.*)\",?$")
+    math(EXPR entries "${entries} + 1")
+    set(source "${CMAKE_MATCH_1}")
+    if(NOT IS_ABSOLUTE "${source}")
+      set(source "${directory}/${source}")
+    endif()
+    set(uses 0)
+    foreach(flag "-I${private} " "-I${private}/ " "-isystem ${private} " "-iquote ${private} ")
+      string(FIND "${command}" "${flag}" at)
+      if(at GREATER -1)
+        set(uses 1)
+      endif()
+    endforeach()
+    if(uses)
+      set(seen_private 1)
+      set(inside 0)
+      foreach(prefix IN LISTS allowed)
+        string(FIND "${source}" "${prefix}" at)
+        if(at EQUAL 0)
+          set(inside 1)
+        endif()
+      endforeach()
+      if(NOT inside)
+        list(APPEND offenders "${source}")
+      endif()
+    endif()
+  endif()
+endforeach()
+
+if(entries EQUAL 0)
+  message(FATAL_ERROR "${db} names no source")
+endif()
+if(NOT seen_private)
+  # vcl's own sources are compiled with it: seeing none means this check no
+  # longer recognises the flag.
+  message(FATAL_ERROR "no source of ${db} has ${private} on its include path, not even vcl's own")
+endif()
+if(offenders)
+  list(REMOVE_DUPLICATES offenders)
+  list(JOIN offenders "\n  " text)
+  message(FATAL_ERROR "compiled with ${private} on the include path (link vcl_internal from a test or "
+                      "fuzz target only; programs use vcl/include):\n  ${text}")
+endif()
+message(STATUS "${entries} compile commands: vcl/src only in tests/, fuzz/ and vcl/")
