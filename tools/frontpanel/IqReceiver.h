@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "PanelReceiver.h"
 #include "radio/Engine.h"
-#include "Receiver.h"
 
 class IqReceiver final : public PanelReceiver {
 public:
