@@ -26,7 +26,7 @@
 #include "PhaseBarSection.h"
 #include "SimulatedReceiver.h"
 #include "SliderSection.h"
-#include "WaterfallPalette.h"
+#include "SpectrumSection.h"
 #include "meters/SMeter.h"
 #include "spectrum/ThdTimer.h"
 #include "spectrum/VexScale.h"
@@ -40,12 +40,13 @@ class TFrontPanel : public TForm {
 public:
   static constexpr int kWidth = 1180;
   static constexpr int kHeight = 600;
-  static constexpr int kWaterfallWidth = 640;
+  static constexpr int kWaterfallWidth = TSpectrumSection::kWidth;
   static constexpr int kSpectrumHeight = 110;
   static constexpr int kWaterfallHeight = 210;
   static constexpr int kDisplayLeft = 56, kDisplayTop = 32;
   // The tuning steps of the mouse wheel, in Hz a notch.
-  static constexpr double kWheelStep = 100, kWheelStepShift = 1000;
+  static constexpr double kWheelStep = TSpectrumSection::kWheelStep;
+  static constexpr double kWheelStepShift = TSpectrumSection::kWheelStepShift;
 
   // Without a receiver, the panel makes the simulated 40 m band.
   explicit TFrontPanel(TComponent* owner, int linesPerSecond = 25, std::unique_ptr<PanelReceiver> receiver = nullptr);
@@ -66,10 +67,11 @@ public:
   std::function<void(long long line)> OnLine;
 
   TSMeter* Meter() const { return FMeter; }
-  TWFall* Waterfall() const { return FWaterfall; }
-  TPaintBox* Spectrum() const { return FSpectrum; }
-  VexVScale* LevelRuler() const { return FLevelRuler; }
-  VexHScale* FrequencyRuler() const { return FFrequencyRuler; }
+  TSpectrumSection* Display() const { return FDisplay.get(); }
+  TWFall* Waterfall() const { return FDisplay->Waterfall(); }
+  TPaintBox* Spectrum() const { return FDisplay->Spectrum(); }
+  VexVScale* LevelRuler() const { return FDisplay->LevelRuler(); }
+  VexHScale* FrequencyRuler() const { return FDisplay->FrequencyRuler(); }
   const TMeterBallistics& MeterBallistics() const { return FBallistics; }
   TAnalogMeterSection* Audio() const { return FAudio.get(); }
   TPhaseBarSection* PhaseBar() const { return FPhaseBar.get(); }
@@ -77,8 +79,9 @@ public:
   TFreeButtonSection* Buttons() const { return FButtons.get(); }
   const std::string& PeakText() const { return FPeakLabel->Caption(); }
 
-  // The frequency at x of the spectrum and waterfall (their client
-  // coordinates; x beyond the width counts as its edge), snapped to 100 Hz.
+  // The display's mapping (TSpectrumSection): the frequency at x of the
+  // spectrum and waterfall (their client coordinates; x beyond the width
+  // counts as its edge), snapped to 100 Hz.
   double FrequencyAt(int x) const;
   // The x of a frequency on the spectrum (may lie outside the width).
   double XOf(double hz) const;
@@ -97,12 +100,7 @@ public:
 
 private:
   void Tick(TObject* sender);
-  void DisplayMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
-  void DisplayMouseMove(TObject* sender, TShiftState shift, int x, int y);
-  void DisplayMouseWheel(TObject* sender, TShiftState shift, int delta, TPoint pos, bool& handled);
-  void PaintSpectrum(TObject* sender);
-  void DrawLine();
-  // A new line into the waterfall and the trace's average.
+  // A new line into the display.
   void AddLine();
   static constexpr int kMaxCatchUp = 3;
   void ShowFrames(TObject* sender);
@@ -113,41 +111,20 @@ private:
   void ShowState();
 
   std::unique_ptr<PanelReceiver> FReceiver;
-  WaterfallPalette FPalette;
-  double FShownStart = 0, FShownStop = 0;  // the band on the ruler
-  // The waterfall picture: twice the visible height. Line k is written into
-  // row r and row r + H, and the canvas's window origin moves to row r, so the
-  // view copies a contiguous block with the newest line on top and no line
-  // ever has to be moved.
-  std::unique_ptr<TBitmap> FPicture;
-  int FTopRow = 0;
   long long FLines = 0;
-  double FLineSeconds;          // the time a line stands for (the meter's ballistics)
-  std::vector<float> FAverage;  // the spectrum trace: the lines averaged
-  std::vector<TPoint> FTrace;   // its points, reused
-  // The band's noise floor (a low percentile of the lines, smoothed), which
-  // the waterfall's colours follow when the receiver asks for it.
-  std::vector<float> FFloorWork;
-  double FNoiseFloor = 0;
-  bool FHaveNoiseFloor = false;
-  void FollowNoiseFloor(const std::vector<float>& line);
+  double FLineSeconds;  // the time a line stands for (the meter's ballistics)
   TMeterBallistics FBallistics;
-  int FWheelRemainder = 0;
-  int FClipHoldLines = 0;                          // lines the overload LED stays lit
-  static constexpr double kClipHoldSeconds = 0.5;  // a high-resolution wheel's part of a notch
+  int FClipHoldLines = 0;  // lines the overload LED stays lit
+  static constexpr double kClipHoldSeconds = 0.5;
 
-  TWFall* FWaterfall = nullptr;
-  VexHScale* FFrequencyRuler = nullptr;
-  VexVScale* FLevelRuler = nullptr;
-  TPaintBox* FSpectrum = nullptr;
   TSMeter* FMeter = nullptr;
   TLabel* FPeakLabel = nullptr;
   TLabel* FFramesLabel = nullptr;
   TLabel* FTuningLabel = nullptr;
   TLabel* FTitle = nullptr;
-  TLabel* FUnitLabel = nullptr;
   TThreadedTimer* FTimer = nullptr;
 
+  std::unique_ptr<TSpectrumSection> FDisplay;
   TPanel* FKeyPanel = nullptr;  // the keys' own parent: one radio group each
   std::unique_ptr<TKeySection> FKeys;
   std::unique_ptr<TAnalogMeterSection> FAudio;
