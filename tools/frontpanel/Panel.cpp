@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <string>
 
+#include "FrontPanelForm.h"
+#include "NamedControl.h"
+#include "PanelLayout.h"
+
 namespace {
 constexpr double kStartHz = 7000000, kStopHz = 7200000;  // the simulated 40 m band
-const TColor kRulerColor = static_cast<TColor>(RGB(214, 210, 196));
 
 std::string Format(const char* fmt, double v) {
   char buf[64];
@@ -24,101 +27,39 @@ std::string MeterText(double reading) {
 }
 }  // namespace
 
-TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond, std::unique_ptr<PanelReceiver> receiver)
+TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond, std::unique_ptr<PanelReceiver> receiver,
+                         const std::string& layoutFile)
     : TForm(owner),
       FReceiver(receiver ? std::move(receiver)
                          : std::make_unique<SimulatedReceiver>(kWaterfallWidth, kStartHz, kStopHz, 7, "40 m band")),
       FLineSeconds(1.0 / std::clamp(linesPerSecond, 1, 1000)),
       FBallistics(0, 85) {
   SetName("FrontPanel");
-  SetCaption("ZUDADaru receiver front panel");
-  SetColor(static_cast<TColor>(RGB(48, 52, 58)));
-  SetBounds(0, 0, kWidth, kHeight);
-
-  FTitle = new TLabel(this);
-  FTitle->SetParent(this);
-  FTitle->Font()->SetColor(clWhite);
-  FTitle->Font()->SetStyle({fsBold});
-  FTitle->SetTransparent(true);
-  FTitle->SetBounds(16, 8, 640, 16);
-
-  // The spectrum of the latest line, with its level axis beside it.
-  auto* levelRuler = new VexVScale(this);
-  levelRuler->SetName("LevelRuler");
-  levelRuler->SetParent(this);
-  levelRuler->SetBounds(kDisplayLeft - 40, kDisplayTop, 40, kSpectrumHeight);
-  levelRuler->SetPosition(vexscale::posLeft);
-  levelRuler->SetColor(kRulerColor);
-
-  // The level axis's unit under it.
-  auto* unitLabel = new TLabel(this);
-  unitLabel->SetName("LevelUnit");
-  unitLabel->SetParent(this);
-  unitLabel->SetBounds(kDisplayLeft - 40, kDisplayTop + kSpectrumHeight + 4, 36, 14);
-  unitLabel->SetAlignment(taRightJustify);
-  unitLabel->Font()->SetColor(clSilver);
-  unitLabel->SetTransparent(true);
-
-  auto* spectrum = new TPaintBox(this);
-  spectrum->SetName("Spectrum");
-  spectrum->SetParent(this);
-  spectrum->SetBounds(kDisplayLeft, kDisplayTop, kWaterfallWidth, kSpectrumHeight);
-
-  // The past lines under it, newest on top, and the frequency ruler under both.
-  const int waterfallTop = kDisplayTop + kSpectrumHeight;
-  auto* waterfall = new TWFall(this);
-  waterfall->SetName("Waterfall");
-  waterfall->SetParent(this);
-  waterfall->SetBounds(kDisplayLeft, waterfallTop, kWaterfallWidth, kWaterfallHeight);
-
-  auto* frequencyRuler = new VexHScale(this);
-  frequencyRuler->SetName("FrequencyRuler");
-  frequencyRuler->SetParent(this);
-  frequencyRuler->SetBounds(kDisplayLeft, waterfallTop + kWaterfallHeight, kWaterfallWidth, 36);
-  frequencyRuler->SetColor(kRulerColor);
+  // The controls and their looks come from the layout; the sections and the
+  // panel find them there by name and give them their values and events.
+  if (layoutFile.empty()) {
+    LoadPanelLayout(this, FrontPanelFormText(), "FrontPanel.dfm");
+  } else {
+    LoadPanelLayoutFile(this, layoutFile);
+  }
+  FTitle = frontpanel::NamedControl<TLabel>(this, "Title", "TLabel");
 
   FDisplay = std::make_unique<TSpectrumSection>(this, *FReceiver);
   FDisplay->OnTuned = [this] { ShowTuning(); };
   FDisplay->OnBandMoved = [this] { ShowBand(); };
   ShowBand();
 
-  FMeter = new TSMeter(this);
-  FMeter->SetParent(this);
-  FMeter->SetBounds(716, 32, 225, 180);
-  FMeter->SetFAntiAliased(smeter::aaQuadral);
+  FMeter = frontpanel::NamedControl<TSMeter>(this, "SMeter", "TSMeter");
   FMeter->OnFrames = TNotifyEvent(this, &TFrontPanel::ShowFrames);
-
-  FPeakLabel = new TLabel(this);
-  FPeakLabel->SetParent(this);
-  FPeakLabel->SetBounds(716, 216, 440, 16);
-  FPeakLabel->Font()->SetColor(static_cast<TColor>(RGB(255, 200, 90)));
-  FPeakLabel->Font()->SetStyle({fsBold});
-  FPeakLabel->SetTransparent(true);
-  FPeakLabel->SetCaption("peak S0");
-
-  FFramesLabel = new TLabel(this);
-  FFramesLabel->SetParent(this);
-  FFramesLabel->SetBounds(716, 234, 225, 16);
-  FFramesLabel->Font()->SetColor(clSilver);
-  FFramesLabel->SetTransparent(true);
-  FFramesLabel->SetCaption("meter redraw rate: -");
-
-  FTuningLabel = new TLabel(this);
-  FTuningLabel->SetParent(this);
-  FTuningLabel->SetBounds(716, 252, 440, 16);
-  FTuningLabel->Font()->SetColor(clSilver);
-  FTuningLabel->SetTransparent(true);
+  FPeakLabel = frontpanel::NamedControl<TLabel>(this, "PeakLabel", "TLabel");
+  FFramesLabel = frontpanel::NamedControl<TLabel>(this, "FramesLabel", "TLabel");
+  FTuningLabel = frontpanel::NamedControl<TLabel>(this, "TuningLabel", "TLabel");
   ShowTuning();
 
-  // The receiver's controls under the waterfall: the mode and bandwidth keys,
-  // then volume, squelch, RF gain and tone.
+  // The receiver's controls under the waterfall: the mode and bandwidth keys
+  // on their panel, then volume, squelch, RF gain and tone.
   const int controlsTop = kDisplayTop + kSpectrumHeight + kWaterfallHeight + 44;
-  FKeyPanel = new TPanel(this);
-  FKeyPanel->SetParent(this);
-  FKeyPanel->SetBounds(48, controlsTop - 8, TKeySection::kWidth + 16, TKeySection::kHeight + 16);
-  FKeyPanel->SetBevelOuter(bvLowered);
-  FKeyPanel->SetCaption("");
-  FKeyPanel->SetColor(static_cast<TColor>(RGB(36, 39, 44)));
+  FKeyPanel = frontpanel::NamedControl<TPanel>(this, "KeyPanel", "TPanel");
   FKeys = std::make_unique<TKeySection>(this, FKeyPanel, 8, 8);
   FKeys->SetMode(static_cast<int>(FReceiver->GetMode()));
   FKeys->OnMode = [this](int mode) {

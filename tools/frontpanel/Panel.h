@@ -48,8 +48,12 @@ public:
   static constexpr double kWheelStep = TSpectrumSection::kWheelStep;
   static constexpr double kWheelStepShift = TSpectrumSection::kWheelStepShift;
 
-  // Without a receiver, the panel makes the simulated 40 m band.
-  explicit TFrontPanel(TComponent* owner, int linesPerSecond = 25, std::unique_ptr<PanelReceiver> receiver = nullptr);
+  // Without a receiver, the panel makes the simulated 40 m band. Its layout
+  // is the form compiled in (FrontPanel.dfm), or the form in `layoutFile`;
+  // a malformed form is an EFormError (FILE:LINE:COLUMN: expected ...), a
+  // control missing from it or of another class an EComponentError naming it.
+  explicit TFrontPanel(TComponent* owner, int linesPerSecond = 25, std::unique_ptr<PanelReceiver> receiver = nullptr,
+                       const std::string& layoutFile = {});
   ~TFrontPanel() override;
 
   // Starts and stops the lines.
