@@ -12,7 +12,10 @@
 namespace frontpanel {
 
 // The class name a component reports (its registered class, else "component").
-std::string ClassNameOf(const TComponent* component);
+inline std::string ClassNameOf(const TComponent* component) {
+  const ClassInfo* cls = ClassInfoOf(component);
+  return cls != nullptr ? cls->Name() : std::string("component");
+}
 
 template <class T>
 T* NamedControl(const TComponent* form, const std::string& name, const char* className) {

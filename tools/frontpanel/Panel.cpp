@@ -58,9 +58,7 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond, std::unique_ptr<
 
   // The receiver's controls under the waterfall: the mode and bandwidth keys
   // on their panel, then volume, squelch, RF gain and tone.
-  const int controlsTop = kDisplayTop + kSpectrumHeight + kWaterfallHeight + 44;
-  FKeyPanel = frontpanel::NamedControl<TPanel>(this, "KeyPanel", "TPanel");
-  FKeys = std::make_unique<TKeySection>(this, FKeyPanel, 8, 8);
+  FKeys = std::make_unique<TKeySection>(this);
   FKeys->SetMode(static_cast<int>(FReceiver->GetMode()));
   FKeys->OnMode = [this](int mode) {
     FReceiver->SetMode(static_cast<PanelReceiver::Mode>(mode));
@@ -73,7 +71,7 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond, std::unique_ptr<
   FReceiver->SetBandwidth(FKeys->Bandwidth());
   ShowTuning();
 
-  FSliders = std::make_unique<TSliderSection>(this, this, 56 + TKeySection::kWidth + 24, controlsTop);
+  FSliders = std::make_unique<TSliderSection>(this);
   FSliders->OnVolume = [this](int percent) { FReceiver->SetVolume(percent); };
   // The squelch opens at S0 .. S9: S-units of 6 dB below S9 (-73 dB).
   FSliders->OnSquelch = [this](int sUnits) {
@@ -85,15 +83,15 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond, std::unique_ptr<
   FSliders->OnSquelch(FSliders->Squelch());
 
   // The audio level beside the S-meter.
-  FAudio = std::make_unique<TAnalogMeterSection>(this, this, 716 + 225 + 12, 32);
+  FAudio = std::make_unique<TAnalogMeterSection>(this);
 
   // The meters and indicators under the S-meter.
-  FPhaseBar = std::make_unique<TPhaseBarSection>(this, this, 716, 270);
-  FIndicators = std::make_unique<TIndicatorSection>(this, this, 716 + TPhaseBarSection::kWidth + 16, 270);
+  FPhaseBar = std::make_unique<TPhaseBarSection>(this);
+  FIndicators = std::make_unique<TIndicatorSection>(this);
   FIndicators->SetFrequency(FReceiver->Tuning());
 
   // Start/stop pauses and resumes the lines; record marks the recording.
-  FButtons = std::make_unique<TFreeButtonSection>(this, this, 716 + TPhaseBarSection::kWidth + 16, 320);
+  FButtons = std::make_unique<TFreeButtonSection>(this);
   FButtons->OnStartStop = [this](bool running) { running ? Start() : Stop(); };
   FButtons->OnRecord = [this](bool on) { FRecording = on; };
 

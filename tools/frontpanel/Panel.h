@@ -129,7 +129,6 @@ private:
   TThreadedTimer* FTimer = nullptr;
 
   std::unique_ptr<TSpectrumSection> FDisplay;
-  TPanel* FKeyPanel = nullptr;  // the keys' own parent: one radio group each
   std::unique_ptr<TKeySection> FKeys;
   std::unique_ptr<TAnalogMeterSection> FAudio;
   std::unique_ptr<TSliderSection> FSliders;
