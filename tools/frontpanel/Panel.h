@@ -1,17 +1,15 @@
 #pragma once
 // The demo front panel, laid out as a receiver's, on a PanelReceiver: the
-// simulated band by default, a recording or a device through IqReceiver. The
-// spectrum of the latest
-// line as a trace (averaged) with the level ruler beside it as its axis in
-// dB, the tuning mark and the passband of the mode drawn over it; under it the
-// waterfall of the past lines and the frequency ruler. A click or a drag on
-// the spectrum or the waterfall tunes there; the mouse wheel steps the tuning
-// (100 Hz a notch, 1 kHz with Shift). The S-meter follows the level in the
-// passband with a real meter's ballistics and a peak readout; the audio meter,
-// the receiver's controls and indicators are in sections of their own (mode
-// and bandwidth keys on a panel, sliders, phase and buffer meters, overload
-// LED and frequency readout, start/stop and record). The lines are paced by a
-// threaded timer.
+// simulated band by default, a recording or a device through IqReceiver.
+// Its controls come from a form (FrontPanel.dfm, compiled in, or a layout
+// file); the sections find theirs there by name and give them their
+// behaviour: the spectrum display with its waterfall, rulers and tuning by
+// mouse (TSpectrumSection), the mode and bandwidth keys, the sliders, the
+// audio meter, the phase and buffer meters, the overload LED and frequency
+// readout, start/stop and record. The panel itself joins them to the
+// receiver: the S-meter follows the level in the passband with a real
+// meter's ballistics and a peak readout, the labels show the tuning, and a
+// threaded timer paces the lines.
 
 #include <functional>
 #include <memory>
@@ -38,12 +36,8 @@
 
 class TFrontPanel : public TForm {
 public:
-  static constexpr int kWidth = 1180;
-  static constexpr int kHeight = 600;
+  // The spectrum lines' points: the displays' width.
   static constexpr int kWaterfallWidth = TSpectrumSection::kWidth;
-  static constexpr int kSpectrumHeight = 110;
-  static constexpr int kWaterfallHeight = 210;
-  static constexpr int kDisplayLeft = 56, kDisplayTop = 32;
   // The tuning steps of the mouse wheel, in Hz a notch.
   static constexpr double kWheelStep = TSpectrumSection::kWheelStep;
   static constexpr double kWheelStepShift = TSpectrumSection::kWheelStepShift;
