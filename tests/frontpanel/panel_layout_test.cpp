@@ -132,6 +132,21 @@ TEST(PanelLayout, AChangedCopyMovesTheControls) {
   panel.Stop();
 }
 
+TEST(PanelLayout, FlatDisplaysStillRun) {
+  const LayoutCopy copy("flat", [](FormObject& form) {
+    FindProperty(*FindObject(form, "Spectrum"), "Height")->value = FormValue::Int(0);
+    FindProperty(*FindObject(form, "Waterfall"), "Height")->value = FormValue::Int(0);
+  });
+  THeadlessHost host;
+  TFrontPanel panel(nullptr, 25, nullptr, copy.path.string());
+  host.Show(&panel);
+  for (int i = 0; i < 5; ++i) panel.NextLine();
+  host.PaintPending();
+  EXPECT_EQ(panel.YOf(-40), 0);
+  EXPECT_EQ(panel.YOf(-130), 0);
+  EXPECT_EQ(panel.Lines(), 5);
+}
+
 TEST(PanelLayout, AMissingOrMistypedControlIsNamed) {
   struct Case {
     const char* name;

@@ -76,7 +76,8 @@ TSpectrumSection::~TSpectrumSection() {
 FrequencyMap TSpectrumSection::Map() const { return {FReceiver.StartHz(), FReceiver.StopHz(), kWidth}; }
 
 int TSpectrumSection::YOf(double dB) const {
-  const double h = FSpectrum->Height();
+  // A layout may make the spectrum flat: its one row then.
+  const double h = std::max(FSpectrum->Height(), 1);
   const double low = FReceiver.LevelLow(), high = FReceiver.LevelHigh();
   const double y = h - (dB - low) / (high - low) * h;
   return static_cast<int>(std::lround(std::clamp(std::isnan(y) ? h : y, 0.0, h - 1)));
