@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,36 @@ TEST(FrontpanelCliTest, RefusesAnAudioFileThatIsTheRecording) {
 // A file the run cannot write ends it with a line that names the file and
 // why, status 1, and no hang: /dev/full, and a folder that cannot be made
 // because a regular file stands where a folder is needed.
+// --layout reads another form: a control moved there stands where the form
+// puts it; a malformed form is refused with its place, status 1.
+TEST(FrontpanelCliTest, LayoutFromAnotherForm) {
+  const fs::path own = fs::path(__FILE__).parent_path() / "../../tools/frontpanel/FrontPanel.dfm";
+  std::ifstream in(own);
+  ASSERT_TRUE(in) << own;
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string form = text.str();
+  const std::string from = "  object Waterfall: TWFall\n    Left = 56\n    Top = 142\n";
+  const size_t at = form.find(from);
+  ASSERT_NE(at, std::string::npos) << "the panel's form no longer starts the waterfall that way";
+  form.replace(at, from.size(), "  object Waterfall: TWFall\n    Left = 56\n    Top = 150\n");
+  const std::string moved = OutPath("moved.dfm"), broken = OutPath("broken.dfm");
+  std::ofstream(moved) << form;
+  std::ofstream(broken) << "object FrontPanel: TForm\n  Width = \n";
+
+  const Result own_ = RunFrontpanel({"--headless", "--frames", "2", "--print-layout"});
+  ASSERT_EQ(own_.status, 0) << own_.err;
+  EXPECT_NE(own_.out.find("layout waterfall 56 142 "), std::string::npos) << own_.out;
+  const Result r = RunFrontpanel({"--headless", "--frames", "2", "--print-layout", "--layout", moved});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("layout waterfall 56 150 "), std::string::npos) << r.out;
+
+  const Result bad = RunFrontpanel({"--headless", "--frames", "2", "--layout", broken});
+  EXPECT_EQ(bad.status, 1) << bad.err;
+  EXPECT_NE(bad.err.find(broken + ":3:1: expected a value"), std::string::npos) << bad.err;
+  EXPECT_EQ(LineCount(bad.err), 1u) << bad.err;
+}
+
 TEST(FrontpanelCliTest, FailedWritesEndTheRunWithStatus1) {
   const std::string good = WriteRecording("good.wav", radio::IqFormat::Wav, 16, true);
   const std::string file = OutPath("a-file");

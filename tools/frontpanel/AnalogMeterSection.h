@@ -20,8 +20,9 @@ public:
   static constexpr float kLoudDb = -12.0f;
   static constexpr float kClipDb = 0.0f;
 
-  // Creates the meter owned by `form` on `parent` at (left, top).
-  TAnalogMeterSection(TForm* form, TWinControl* parent, int left, int top);
+  // Binds to the meter on the form named AudioMeter (a TAnalogMeter), whose
+  // scale the layout draws from kMinDb to kMaxDb.
+  explicit TAnalogMeterSection(TForm* form);
 
   // The audio level in dB (relative to full scale); values beyond the scale
   // rest at its ends, and a level that is not a number leaves the needle

@@ -1,5 +1,7 @@
 #include "FreeButtonSection.h"
 
+#include "NamedControl.h"
+
 namespace {
 TFreeButton* MakeKey(TForm* form, TWinControl* parent, int left, int top, TCustomColor scheme, const char* caption) {
   auto* key = new TFreeButton(form);
@@ -12,9 +14,20 @@ TFreeButton* MakeKey(TForm* form, TWinControl* parent, int left, int top, TCusto
 }
 }  // namespace
 
-TFreeButtonSection::TFreeButtonSection(TForm* form, TWinControl* parent, int left, int top) {
-  FStartStop = MakeKey(form, parent, left, top, ccEmerald, "Start");
-  FRecord = MakeKey(form, parent, left + kKeyWidth + kGap, top, ccRuby, "Rec");
+TFreeButtonSection::TFreeButtonSection(TForm* form, TWinControl* parent, int left, int top)
+    : TFreeButtonSection(MakeKey(form, parent, left, top, ccEmerald, "Start"),
+                         MakeKey(form, parent, left + kKeyWidth + kGap, top, ccRuby, "Rec")) {}
+
+TFreeButtonSection::TFreeButtonSection(TForm* form)
+    : TFreeButtonSection(frontpanel::NamedControl<TFreeButton>(form, "StartStopKey", "TFreeButton"),
+                         frontpanel::NamedControl<TFreeButton>(form, "RecordKey", "TFreeButton")) {
+  // The shadows fade into whatever the keys stand on.
+  if (FStartStop->Parent() != nullptr) FStartStop->setBackColor(FStartStop->Parent()->Color());
+  if (FRecord->Parent() != nullptr) FRecord->setBackColor(FRecord->Parent()->Color());
+}
+
+TFreeButtonSection::TFreeButtonSection(TFreeButton* startStop, TFreeButton* record)
+    : FStartStop(startStop), FRecord(record) {
   FStartStop->OnClick = TNotifyEvent(this, &TFreeButtonSection::StartStopClick);
   FRecord->OnClick = TNotifyEvent(this, &TFreeButtonSection::RecordClick);
   FStartStop->OnMouseUp = TMouseEvent(this, &TFreeButtonSection::KeyMouseUp);

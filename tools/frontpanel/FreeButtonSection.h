@@ -14,6 +14,7 @@
 
 #include "buttons/FreeButton.h"
 #include "vcl/Controls.h"
+#include "vcl/Forms.h"
 
 class TFreeButtonSection {
 public:
@@ -23,6 +24,8 @@ public:
   // Creates the two keys, owned by `form`, on `parent` with the section's
   // top-left corner at (left, top); the section occupies kWidth x kHeight.
   TFreeButtonSection(TForm* form, TWinControl* parent, int left, int top);
+  // Binds to the keys on the form named StartStopKey and RecordKey (TFreeButton).
+  explicit TFreeButtonSection(TForm* form);
   TFreeButtonSection(const TFreeButtonSection&) = delete;
   TFreeButtonSection& operator=(const TFreeButtonSection&) = delete;
 
@@ -41,6 +44,7 @@ public:
   TFreeButton* RecordKey() const { return FRecord; }
 
 private:
+  TFreeButtonSection(TFreeButton* startStop, TFreeButton* record);
   void StartStopClick(TObject* sender);
   void RecordClick(TObject* sender);
   void KeyMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);

@@ -4,26 +4,28 @@
 //
 //   OVL (o)   [  7050.000 kHz  ]
 //
-// The receiver feeds it through SetClipping and SetFrequency; the section
-// reads nothing back.
+// The section binds to its controls on the form by name: OverloadCaption
+// (TLabel), OverloadLed (TAutoLed, blinking every kBlinkMs) and
+// FrequencyReadout (TDRLabel). The receiver feeds it through SetClipping and
+// SetFrequency; the section reads nothing back.
 
 #include <string>
 
 #include "buttons/AutoLed.h"
 #include "buttons/DrLabel.h"
 #include "vcl/Controls.h"
+#include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
 class TIndicatorSection {
 public:
-  // The pixels the section occupies from (left, top).
+  // The pixels the section occupies in the panel's layout.
   static constexpr int kWidth = 240;
   static constexpr int kHeight = 36;
   // How fast the overload LED blinks, in milliseconds a phase.
   static constexpr int kBlinkMs = 150;
 
-  // Creates the controls, owned by `form`, on `parent` at (left, top).
-  TIndicatorSection(TForm* form, TWinControl* parent, int left, int top);
+  explicit TIndicatorSection(TForm* form);
 
   int Width() const { return kWidth; }
   int Height() const { return kHeight; }

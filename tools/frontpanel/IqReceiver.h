@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Receiver.h"
+#include "PanelReceiver.h"
 #include "radio/Engine.h"
 
 class IqReceiver final : public PanelReceiver {

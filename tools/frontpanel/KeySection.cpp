@@ -5,9 +5,15 @@
 #include <cstddef>
 #include <iterator>
 
+#include "NamedControl.h"
+
 namespace {
+const char* const kModeKeyNames[] = {"AmKey", "EcssKey", "FmKey", "LsbKey", "UsbKey", "CwKey", "DrmKey"};
+static_assert(std::size(kModeKeyNames) == modebutt::bDRM + 1);
 const char* const kBandwidthCaptions[] = {"2.4k", "6k", "9k", "12k"};
 static_assert(std::size(kBandwidthCaptions) == std::size(TKeySection::kBandwidths));
+const char* const kBandwidthKeyNames[] = {"Bandwidth2k4Key", "Bandwidth6kKey", "Bandwidth9kKey", "Bandwidth12kKey"};
+static_assert(std::size(kBandwidthKeyNames) == std::size(TKeySection::kBandwidths));
 }  // namespace
 
 TKeySection::TKeySection(TForm* form, TWinControl* parent, int left, int top) {
@@ -16,14 +22,8 @@ TKeySection::TKeySection(TForm* form, TWinControl* parent, int left, int top) {
     key->SetParent(parent);
     key->SetBounds(left + mode * (modebutt::kKeyWidth + kGap), top, modebutt::kKeyWidth, modebutt::kKeyHeight);
     key->SetMode(static_cast<modebutt::type>(mode));
-    key->OnClick = [this, mode](TObject*) {
-      FMode = mode;
-      if (OnMode) OnMode(mode);
-    };
     FModeKeys.push_back(key);
   }
-  FModeKeys[static_cast<size_t>(FMode)]->SetDown(true);
-
   const int keyWidth = vobutt::FaceOf(vobutt::Medium)->width;
   for (size_t i = 0; i < std::size(kBandwidths); ++i) {
     auto* key = new TVoButt(form);
@@ -33,11 +33,32 @@ TKeySection::TKeySection(TForm* form, TWinControl* parent, int left, int top) {
     key->SetSize(vobutt::Medium);
     key->SetCaption(kBandwidthCaptions[i]);
     key->SetRadio(true);
-    key->OnClick = [this, i](TObject*) {
+    FBandwidthKeys.push_back(key);
+  }
+  Hook();
+}
+
+TKeySection::TKeySection(TForm* form) {
+  for (int mode = modebutt::bAM; mode <= modebutt::bDRM; ++mode)
+    FModeKeys.push_back(frontpanel::NamedControl<TModeButt>(form, kModeKeyNames[mode], "TModeButt"));
+  for (size_t i = 0; i < std::size(kBandwidths); ++i)
+    FBandwidthKeys.push_back(frontpanel::NamedControl<TVoButt>(form, kBandwidthKeyNames[i], "TVoButt"));
+  Hook();
+}
+
+void TKeySection::Hook() {
+  for (int mode = modebutt::bAM; mode <= modebutt::bDRM; ++mode) {
+    FModeKeys[static_cast<size_t>(mode)]->OnClick = [this, mode](TObject*) {
+      FMode = mode;
+      if (OnMode) OnMode(mode);
+    };
+  }
+  FModeKeys[static_cast<size_t>(FMode)]->SetDown(true);
+  for (size_t i = 0; i < FBandwidthKeys.size(); ++i) {
+    FBandwidthKeys[i]->OnClick = [this, i](TObject*) {
       FBandwidth = kBandwidths[i];
       if (OnBandwidth) OnBandwidth(FBandwidth);
     };
-    FBandwidthKeys.push_back(key);
   }
   SelectBandwidth(0);
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The front panel's keys: the seven mode keys (AM, ECSS, FM, LSB, USB, CW,
 // DRM) in a row as one radio group, and under them the bandwidth keys (2.4k,
-// 6k, 9k, 12k) as radio key buttons. Both groups share the parent they are
-// given (the integrator puts a panel there): a mode key releases only mode
+// 6k, 9k, 12k) as radio key buttons. The section binds to them on the form
+// by name: AmKey, EcssKey, FmKey, LsbKey, UsbKey, CwKey, DrmKey (TModeButt)
+// and Bandwidth2k4Key, Bandwidth6kKey, Bandwidth9kKey, Bandwidth12kKey
+// (TVoButt); a key's name decides what it selects. Both groups share one
+// parent (the layout puts a panel there): a mode key releases only mode
 // keys, a key button only key buttons, so the groups never disturb each
 // other. Nothing else should be put on that parent that is a key of either
 // class, or it joins the group.
@@ -19,6 +22,7 @@
 #include "buttons/ModeButt.h"
 #include "buttons/VoButt.h"
 #include "vcl/Controls.h"
+#include "vcl/Forms.h"
 
 class TKeySection {
 public:
@@ -28,7 +32,10 @@ public:
   static constexpr int kWidth = 7 * (modebutt::kKeyWidth + kGap) - kGap;            // 381
   static constexpr int kHeight = modebutt::kKeyHeight + kGap + vobutt::kKeyHeight;  // 52
 
+  // Creates the keys, owned by `form`, on `parent` from (left, top).
   TKeySection(TForm* form, TWinControl* parent, int left, int top);
+  // Binds to the keys on the form by name.
+  explicit TKeySection(TForm* form);
   TKeySection(const TKeySection&) = delete;
   TKeySection& operator=(const TKeySection&) = delete;
 
@@ -51,6 +58,7 @@ public:
   TVoButt* BandwidthKey(int index) const;  // null outside 0 .. 3
 
 private:
+  void Hook();
   void SelectBandwidth(size_t index);
 
   std::vector<TModeButt*> FModeKeys;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Options.h"
-#include "Receiver.h"
+#include "PanelReceiver.h"
 
 // Checks the files the options name: every input a regular file that can be
 // read (a layout within kMaxTextInputBytes), and --audio-out none of them

@@ -1,17 +1,15 @@
 #pragma once
 // The demo front panel, laid out as a receiver's, on a PanelReceiver: the
-// simulated band by default, a recording or a device through IqReceiver. The
-// spectrum of the latest
-// line as a trace (averaged) with the level ruler beside it as its axis in
-// dB, the tuning mark and the passband of the mode drawn over it; under it the
-// waterfall of the past lines and the frequency ruler. A click or a drag on
-// the spectrum or the waterfall tunes there; the mouse wheel steps the tuning
-// (100 Hz a notch, 1 kHz with Shift). The S-meter follows the level in the
-// passband with a real meter's ballistics and a peak readout; the audio meter,
-// the receiver's controls and indicators are in sections of their own (mode
-// and bandwidth keys on a panel, sliders, phase and buffer meters, overload
-// LED and frequency readout, start/stop and record). The lines are paced by a
-// threaded timer.
+// simulated band by default, a recording or a device through IqReceiver.
+// Its controls come from a form (FrontPanel.dfm, compiled in, or a layout
+// file); the sections find theirs there by name and give them their
+// behaviour: the spectrum display with its waterfall, rulers and tuning by
+// mouse (TSpectrumSection), the mode and bandwidth keys, the sliders, the
+// audio meter, the phase and buffer meters, the overload LED and frequency
+// readout, start/stop and record. The panel itself joins them to the
+// receiver: the S-meter follows the level in the passband with a real
+// meter's ballistics and a peak readout, the labels show the tuning, and a
+// threaded timer paces the lines.
 
 #include <functional>
 #include <memory>
@@ -24,8 +22,9 @@
 #include "KeySection.h"
 #include "MeterBallistics.h"
 #include "PhaseBarSection.h"
-#include "Receiver.h"
+#include "SimulatedReceiver.h"
 #include "SliderSection.h"
+#include "SpectrumSection.h"
 #include "meters/SMeter.h"
 #include "spectrum/ThdTimer.h"
 #include "spectrum/VexScale.h"
@@ -37,17 +36,18 @@
 
 class TFrontPanel : public TForm {
 public:
-  static constexpr int kWidth = 1180;
-  static constexpr int kHeight = 600;
-  static constexpr int kWaterfallWidth = 640;
-  static constexpr int kSpectrumHeight = 110;
-  static constexpr int kWaterfallHeight = 210;
-  static constexpr int kDisplayLeft = 56, kDisplayTop = 32;
+  // The spectrum lines' points: the displays' width.
+  static constexpr int kWaterfallWidth = TSpectrumSection::kWidth;
   // The tuning steps of the mouse wheel, in Hz a notch.
-  static constexpr double kWheelStep = 100, kWheelStepShift = 1000;
+  static constexpr double kWheelStep = TSpectrumSection::kWheelStep;
+  static constexpr double kWheelStepShift = TSpectrumSection::kWheelStepShift;
 
-  // Without a receiver, the panel makes the simulated 40 m band.
-  explicit TFrontPanel(TComponent* owner, int linesPerSecond = 25, std::unique_ptr<PanelReceiver> receiver = nullptr);
+  // Without a receiver, the panel makes the simulated 40 m band. Its layout
+  // is the form compiled in (FrontPanel.dfm), or the form in `layoutFile`;
+  // a malformed form is an EFormError (FILE:LINE:COLUMN: expected ...), a
+  // control missing from it or of another class an EComponentError naming it.
+  explicit TFrontPanel(TComponent* owner, int linesPerSecond = 25, std::unique_ptr<PanelReceiver> receiver = nullptr,
+                       const std::string& layoutFile = {});
   ~TFrontPanel() override;
 
   // Starts and stops the lines.
@@ -65,10 +65,11 @@ public:
   std::function<void(long long line)> OnLine;
 
   TSMeter* Meter() const { return FMeter; }
-  TWFall* Waterfall() const { return FWaterfall; }
-  TPaintBox* Spectrum() const { return FSpectrum; }
-  VexVScale* LevelRuler() const { return FLevelRuler; }
-  VexHScale* FrequencyRuler() const { return FFrequencyRuler; }
+  TSpectrumSection* Display() const { return FDisplay.get(); }
+  TWFall* Waterfall() const { return FDisplay->Waterfall(); }
+  TPaintBox* Spectrum() const { return FDisplay->Spectrum(); }
+  VexVScale* LevelRuler() const { return FDisplay->LevelRuler(); }
+  VexHScale* FrequencyRuler() const { return FDisplay->FrequencyRuler(); }
   const TMeterBallistics& MeterBallistics() const { return FBallistics; }
   TAnalogMeterSection* Audio() const { return FAudio.get(); }
   TPhaseBarSection* PhaseBar() const { return FPhaseBar.get(); }
@@ -76,8 +77,9 @@ public:
   TFreeButtonSection* Buttons() const { return FButtons.get(); }
   const std::string& PeakText() const { return FPeakLabel->Caption(); }
 
-  // The frequency at x of the spectrum and waterfall (their client
-  // coordinates; x beyond the width counts as its edge), snapped to 100 Hz.
+  // The display's mapping (TSpectrumSection): the frequency at x of the
+  // spectrum and waterfall (their client coordinates; x beyond the width
+  // counts as its edge), snapped to 100 Hz.
   double FrequencyAt(int x) const;
   // The x of a frequency on the spectrum (may lie outside the width).
   double XOf(double hz) const;
@@ -96,12 +98,7 @@ public:
 
 private:
   void Tick(TObject* sender);
-  void DisplayMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
-  void DisplayMouseMove(TObject* sender, TShiftState shift, int x, int y);
-  void DisplayMouseWheel(TObject* sender, TShiftState shift, int delta, TPoint pos, bool& handled);
-  void PaintSpectrum(TObject* sender);
-  void DrawLine();
-  // A new line into the waterfall and the trace's average.
+  // A new line into the display.
   void AddLine();
   static constexpr int kMaxCatchUp = 3;
   void ShowFrames(TObject* sender);
@@ -112,42 +109,20 @@ private:
   void ShowState();
 
   std::unique_ptr<PanelReceiver> FReceiver;
-  WaterfallPalette FPalette;
-  double FShownStart = 0, FShownStop = 0;  // the band on the ruler
-  // The waterfall picture: twice the visible height. Line k is written into
-  // row r and row r + H, and the canvas's window origin moves to row r, so the
-  // view copies a contiguous block with the newest line on top and no line
-  // ever has to be moved.
-  std::unique_ptr<TBitmap> FPicture;
-  int FTopRow = 0;
   long long FLines = 0;
-  double FLineSeconds;          // the time a line stands for (the meter's ballistics)
-  std::vector<float> FAverage;  // the spectrum trace: the lines averaged
-  std::vector<TPoint> FTrace;   // its points, reused
-  // The band's noise floor (a low percentile of the lines, smoothed), which
-  // the waterfall's colours follow when the receiver asks for it.
-  std::vector<float> FFloorWork;
-  double FNoiseFloor = 0;
-  bool FHaveNoiseFloor = false;
-  void FollowNoiseFloor(const std::vector<float>& line);
+  double FLineSeconds;  // the time a line stands for (the meter's ballistics)
   TMeterBallistics FBallistics;
-  int FWheelRemainder = 0;
-  int FClipHoldLines = 0;                          // lines the overload LED stays lit
-  static constexpr double kClipHoldSeconds = 0.5;  // a high-resolution wheel's part of a notch
+  int FClipHoldLines = 0;  // lines the overload LED stays lit
+  static constexpr double kClipHoldSeconds = 0.5;
 
-  TWFall* FWaterfall = nullptr;
-  VexHScale* FFrequencyRuler = nullptr;
-  VexVScale* FLevelRuler = nullptr;
-  TPaintBox* FSpectrum = nullptr;
   TSMeter* FMeter = nullptr;
   TLabel* FPeakLabel = nullptr;
   TLabel* FFramesLabel = nullptr;
   TLabel* FTuningLabel = nullptr;
   TLabel* FTitle = nullptr;
-  TLabel* FUnitLabel = nullptr;
   TThreadedTimer* FTimer = nullptr;
 
-  TPanel* FKeyPanel = nullptr;  // the keys' own parent: one radio group each
+  std::unique_ptr<TSpectrumSection> FDisplay;
   std::unique_ptr<TKeySection> FKeys;
   std::unique_ptr<TAnalogMeterSection> FAudio;
   std::unique_ptr<TSliderSection> FSliders;

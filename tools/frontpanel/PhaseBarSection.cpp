@@ -4,40 +4,18 @@
 #include <cmath>
 #include <cstdio>
 
+#include "NamedControl.h"
 #include "rtl/SysUtils.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 const TColor kFillColor = static_cast<TColor>(RGB(80, 160, 255));
-const TColor kTroughColor = static_cast<TColor>(RGB(20, 24, 30));
 }  // namespace
 
-TPhaseBarSection::TPhaseBarSection(TForm* form, TWinControl* parent, int left, int top) {
-  FPhase = new TPhaseMeter(form);
-  FPhase->SetParent(parent);
-  FPhase->SetBounds(left, top, kWidth, kWidth);
-  FPhase->SetCaption("I/Q");
-  TFont font;
-  font.SetName("Tahoma");
-  font.SetHeight(-11);
-  font.SetColor(clSilver);
-  FPhase->SetFont(&font);
-  FPhase->SetOKZoneColor(static_cast<TColor>(RGB(0, 64, 128)));
-
-  FBar = new TAdvanceBar(form);
-  FBar->SetParent(parent);
-  FBar->SetBounds(left, top + kWidth + 4, kWidth, 14);
-  FBar->SetBackColor(kTroughColor);
-  FBar->SetBarColor(kFillColor);
-  FBar->SetMax(100);
-
-  FBarLabel = new TLabel(form);
-  FBarLabel->SetParent(parent);
-  FBarLabel->SetBounds(left, top + kWidth + 22, kWidth, 16);
-  FBarLabel->Font()->SetColor(clSilver);
-  FBarLabel->SetTransparent(true);
-  FBarLabel->SetCaption("buffer: -");
-}
+TPhaseBarSection::TPhaseBarSection(TForm* form)
+    : FPhase(frontpanel::NamedControl<TPhaseMeter>(form, "PhaseMeter", "TPhaseMeter")),
+      FBar(frontpanel::NamedControl<TAdvanceBar>(form, "BufferBar", "TAdvanceBar")),
+      FBarLabel(frontpanel::NamedControl<TLabel>(form, "BufferLabel", "TLabel")) {}
 
 void TPhaseBarSection::SetPhase(double degrees) {
   if (!std::isfinite(degrees)) return;

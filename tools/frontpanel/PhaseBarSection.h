@@ -4,8 +4,9 @@
 // under it that shows either how full the audio buffer is or whether the
 // squelch is open, with a line of text saying which.
 //
-// The panel places the section with its constructor and feeds it through
-// the setters; the section reads nothing back.
+// The section binds to its controls on the form by name: PhaseMeter
+// (TPhaseMeter), BufferBar (TAdvanceBar, 0 .. 100) and BufferLabel (TLabel).
+// The panel feeds it through the setters; the section reads nothing back.
 
 #include <string>
 
@@ -17,12 +18,10 @@
 
 class TPhaseBarSection {
 public:
-  static constexpr int kWidth = 121;  // the pixels the section occupies
+  static constexpr int kWidth = 121;  // the pixels the section occupies in the panel's layout
   static constexpr int kHeight = 157;
 
-  // Creates the controls, owned by `form`, on `parent` with the section's
-  // top left at (left, top).
-  TPhaseBarSection(TForm* form, TWinControl* parent, int left, int top);
+  explicit TPhaseBarSection(TForm* form);
 
   // The phase in degrees, any value; it is shown wrapped into 0 … 359.
   // A value that is not a finite number leaves the meter as it is.

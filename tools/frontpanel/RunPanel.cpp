@@ -80,7 +80,15 @@ int RunPanel(const FrontPanelOptions& o, std::unique_ptr<PanelReceiver> receiver
 
   if (o.reportMemory) ReportMemory("before");
   auto* iq = dynamic_cast<IqReceiver*>(receiver.get());
-  auto panel = std::make_unique<TFrontPanel>(nullptr, static_cast<int>(o.lines), std::move(receiver));
+  // The layout: the compiled-in form, or --layout's. A malformed form is
+  // refused with its FILE:LINE:COLUMN, a missing control by its name.
+  std::unique_ptr<TFrontPanel> panel;
+  try {
+    panel = std::make_unique<TFrontPanel>(nullptr, static_cast<int>(o.lines), std::move(receiver), o.layoutPath);
+  } catch (const std::exception& e) {
+    std::cerr << "frontpanel: " << e.what() << "\n";
+    return 1;
+  }
   host->Show(panel.get());
   if (o.printLayout) PrintLayout(*panel);
   const auto started = std::chrono::steady_clock::now();

@@ -8,6 +8,6 @@
 #include <memory>
 
 #include "Options.h"
-#include "Receiver.h"
+#include "PanelReceiver.h"
 
 int RunPanel(const FrontPanelOptions& options, std::unique_ptr<PanelReceiver> receiver);

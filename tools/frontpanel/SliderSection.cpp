@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "NamedControl.h"
+
 namespace {
 const TColor kPlate = static_cast<TColor>(RGB(64, 70, 78));
 const TColor kPlateLight = static_cast<TColor>(RGB(92, 100, 110));
@@ -10,34 +12,21 @@ const TColor kEngraving = static_cast<TColor>(RGB(170, 176, 184));
 constexpr int kToneTop = 128;  // the tone strip at the bottom of the skin
 }  // namespace
 
-TSliderSection::TSliderSection(TForm* form, TWinControl* parent, int left, int top) {
-  // The skin first, so that it lies beneath the naked slider.
-  FSkin = new TPaintBox(form);
-  FSkin->SetParent(parent);
-  FSkin->SetBounds(left, top, kWidth, kHeight);
+TSliderSection::TSliderSection(TForm* form)
+    : FSkin(frontpanel::NamedControl<TPaintBox>(form, "SliderSkin", "TPaintBox")),
+      FVolume(frontpanel::NamedControl<TSlideBar>(form, "VolumeBar", "TSlideBar")),
+      FSquelch(frontpanel::NamedControl<TSlideBar>(form, "SquelchBar", "TSlideBar")),
+      FRfGain(frontpanel::NamedControl<TSlideBar>(form, "RfGainBar", "TSlideBar")),
+      FTone(frontpanel::NamedControl<TNakedSlider>(form, "ToneSlider", "TNakedSlider")),
+      FVolumeValue(frontpanel::NamedControl<TLabel>(form, "VolumeValue", "TLabel")),
+      FSquelchValue(frontpanel::NamedControl<TLabel>(form, "SquelchValue", "TLabel")),
+      FRfGainValue(frontpanel::NamedControl<TLabel>(form, "RfGainValue", "TLabel")) {
   FSkin->OnPaint = TNotifyEvent(this, &TSliderSection::PaintSkin);
 
-  Caption(parent, left + 12, top + 6, "VOL");
-  Caption(parent, left + 82, top + 6, "SQL");
-  Caption(parent, left + 148, top + 6, "RF GAIN");
-
-  FVolume = new TSlideBar(form);
-  FVolume->SetParent(parent);
-  FVolume->SetBounds(left + 14, top + 22, 20, 90);
-  FVolume->SetThumbStyle(TSlideBar::tsStdRight);
-  FVolume->SetFlashColor(true);
-  FVolume->SetFrequency(10);
   FVolume->SetPosition(40);
   FVolume->SetColor(kPlate);
   FVolume->OnChange = TNotifyEvent(this, &TSliderSection::Changed);
 
-  FSquelch = new TSlideBar(form);
-  FSquelch->SetParent(parent);
-  FSquelch->SetBounds(left + 84, top + 22, 20, 90);
-  FSquelch->SetMax(9);
-  FSquelch->SetFrequency(1);
-  FSquelch->SetThumbStyle(TSlideBar::tsDiamond2);
-  FSquelch->SetTickColor(kEngraving);
   TStringList names;
   names.Add("open");
   for (int s = 1; s <= 9; ++s) names.Add("S" + std::to_string(s));
@@ -46,47 +35,14 @@ TSliderSection::TSliderSection(TForm* form, TWinControl* parent, int left, int t
   FSquelch->SetColor(kPlate);
   FSquelch->OnChange = TNotifyEvent(this, &TSliderSection::Changed);
 
-  FRfGain = new TSlideBar(form);
-  FRfGain->SetParent(parent);
-  FRfGain->SetBounds(left + 150, top + 22, 24, 90);
-  FRfGain->SetMin(-30);
-  FRfGain->SetMax(30);
-  FRfGain->SetFrequency(10);
-  FRfGain->SetThickness(4);
-  FRfGain->SetStyle(TSlideBar::bsRaised);
-  FRfGain->SetThumbStyle(TSlideBar::tsBar4);
-  FRfGain->SetTickColor(kEngraving);
   FRfGain->SetPosition(0);
   FRfGain->SetColor(kPlate);
   FRfGain->OnChange = TNotifyEvent(this, &TSliderSection::Changed);
 
-  FVolumeValue = Caption(parent, left + 40, top + 60, "");
-  FSquelchValue = Caption(parent, left + 110, top + 60, "");
-  FRfGainValue = Caption(parent, left + 178, top + 60, "");
-
-  FTone = new TNakedSlider(form);
-  FTone->SetParent(parent);
-  FTone->SetBounds(left + 40, top + kToneTop, 150, 28);
-  FTone->SetMin(-10);
-  FTone->SetMax(10);
-  FTone->SetThumbStyle(TNakedSlider::tsBar2);
   FTone->SetPosition(0);
-  FTone->SetHandCursor(true);
   FTone->OnChange = TNotifyEvent(this, &TSliderSection::Changed);
 
   Changed(nullptr);
-}
-
-TLabel* TSliderSection::Caption(TWinControl* parent, int left, int top, const std::string& text) {
-  auto* label = new TLabel(FSkin->Owner());
-  label->SetParent(parent);
-  label->SetLeft(left);
-  label->SetTop(top);
-  label->SetTransparent(true);
-  label->Font()->SetColor(kEngraving);
-  label->Font()->SetStyle({fsBold});
-  label->SetCaption(text);
-  return label;
 }
 
 void TSliderSection::Changed(TObject* sender) {

@@ -7,8 +7,11 @@
 // receiver can set them back with the setters (which raise the hooks too,
 // as a run-time position change always reports).
 //
-// The section occupies kWidth x kHeight pixels from (left, top) of the
-// parent it is given.
+// The section binds to its controls on the form by name: SliderSkin
+// (TPaintBox, kWidth x kHeight, the naked slider lying on it), VolumeBar,
+// SquelchBar, RfGainBar (TSlideBar), ToneSlider (TNakedSlider) and the
+// readouts VolumeValue, SquelchValue, RfGainValue (TLabel); the layout gives
+// them their looks and ranges, the section their positions and hooks.
 
 #include <functional>
 #include <string>
@@ -17,6 +20,7 @@
 #include "sliders/SlideBar.h"
 #include "vcl/Controls.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
 class TSliderSection {
@@ -24,7 +28,7 @@ public:
   static constexpr int kWidth = 225;
   static constexpr int kHeight = 170;
 
-  TSliderSection(TForm* form, TWinControl* parent, int left, int top);
+  explicit TSliderSection(TForm* form);
   TSliderSection(const TSliderSection&) = delete;
   TSliderSection& operator=(const TSliderSection&) = delete;
 
@@ -54,7 +58,6 @@ public:
 private:
   void PaintSkin(TObject* sender);
   void Changed(TObject* sender);
-  TLabel* Caption(TWinControl* parent, int left, int top, const std::string& text);
 
   TPaintBox* FSkin = nullptr;
   TSlideBar* FVolume = nullptr;

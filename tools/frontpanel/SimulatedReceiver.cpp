@@ -1,4 +1,4 @@
-#include "Receiver.h"
+#include "SimulatedReceiver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,19 +71,6 @@ double SimulatedReceiver::AudioLevel() const {
   return std::clamp(above / 90.0 * FVolume * 2.0, 0.0, 100.0);
 }
 
-PanelReceiver::Band PanelReceiver::Passband(Mode mode, double tuning, double bandwidth) {
-  const double bw = bandwidth > 0 ? bandwidth : 0.0;  // NaN and negatives: 0
-  switch (mode) {
-    case Mode::USB: return {tuning, tuning + bw};
-    case Mode::LSB: return {tuning - bw, tuning};
-    case Mode::CW: {
-      const double half = std::min(bw, kCwWidth) / 2;
-      return {tuning - half, tuning + half};
-    }
-    default: return {tuning - bw / 2, tuning + bw / 2};
-  }
-}
-
 double SimulatedReceiver::LevelAtTuning() const {
   const double bin = BinHz();
   const Band band = Passband();
@@ -94,44 +81,4 @@ double SimulatedReceiver::LevelAtTuning() const {
   float best = static_cast<float>(FNoise);
   for (int i = from; i <= to; ++i) best = std::max(best, FLine[static_cast<size_t>(i)]);
   return best;
-}
-
-double PanelReceiver::ToMeterReading(double dbm) {
-  // The meter's scale runs 0 .. 80 with S1 at 10, S9 at 50 (two readings an
-  // S unit below it) and +20 dB steps of 10 above it. S9 is -73 dBm and an S
-  // unit 6 dB.
-  const double reading = dbm <= -73.0 ? 50.0 + (dbm + 73.0) * (10.0 / 12.0) : 50.0 + (dbm + 73.0) * 0.5;
-  return std::clamp(reading, 0.0, 85.0);
-}
-
-WaterfallPalette::WaterfallPalette(double lowDb, double highDb)
-    : FLow(lowDb), FScale(255.0 / std::max(1.0, highDb - lowDb)) {
-  struct Stop {
-    double at;
-    int r, g, b;
-  };
-  static constexpr Stop kStops[] = {{0.00, 0, 0, 0},     {0.20, 0, 0, 96},   {0.40, 0, 64, 220},   {0.60, 0, 200, 220},
-                                    {0.75, 240, 230, 0}, {0.90, 240, 40, 0}, {1.00, 255, 255, 255}};
-  for (int i = 0; i < 256; ++i) {
-    const double t = i / 255.0;
-    size_t k = 0;
-    while (k + 2 < std::size(kStops) && t > kStops[k + 1].at) ++k;
-    const Stop& a = kStops[k];
-    const Stop& b = kStops[k + 1];
-    const double u = std::clamp((t - a.at) / (b.at - a.at), 0.0, 1.0);
-    auto mix = [u](int x, int y) { return static_cast<uint32_t>(std::lround(x + (y - x) * u)); };
-    FTable[i] = (mix(a.r, b.r) << 16) | (mix(a.g, b.g) << 8) | mix(a.b, b.b);
-  }
-}
-
-void WaterfallPalette::SetRange(double lowDb, double highDb) {
-  if (!std::isfinite(lowDb) || !std::isfinite(highDb)) return;
-  FLow = lowDb;
-  FScale = 255.0 / std::max(1.0, highDb - lowDb);
-}
-
-uint32_t WaterfallPalette::Pixel(float db) const {
-  const double v = (db - FLow) * FScale;
-  const int i = std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, 0.0, 255.0));
-  return FTable[i];
 }

@@ -1,0 +1,375 @@
+object FrontPanel: TForm
+  Left = 0
+  Top = 0
+  Width = 1180
+  Height = 600
+  Caption = 'ZUDADaru receiver front panel'
+  Color = $003A3430
+  object Title: TLabel
+    Font.Color = clWhite
+    Font.Style = [fsBold]
+    Transparent = True
+    Left = 16
+    Top = 8
+    Width = 640
+    Height = 16
+  end
+  object LevelRuler: VexVScale
+    Left = 16
+    Top = 32
+    Width = 40
+    Height = 110
+    Position = posLeft
+    Color = $00C4D2D6
+  end
+  object LevelUnit: TLabel
+    Left = 16
+    Top = 146
+    Width = 36
+    Height = 14
+    Alignment = taRightJustify
+    Font.Color = clSilver
+    Transparent = True
+  end
+  object Spectrum: TPaintBox
+    Left = 56
+    Top = 32
+    Width = 640
+    Height = 110
+  end
+  object Waterfall: TWFall
+    Left = 56
+    Top = 142
+    Width = 640
+    Height = 210
+  end
+  object FrequencyRuler: VexHScale
+    Left = 56
+    Top = 352
+    Width = 640
+    Height = 36
+    Color = $00C4D2D6
+  end
+  object SMeter: TSMeter
+    Left = 716
+    Top = 32
+    Width = 225
+    Height = 180
+    AntiAliased = aaQuadral
+  end
+  object PeakLabel: TLabel
+    Left = 716
+    Top = 216
+    Width = 440
+    Height = 16
+    Font.Color = $005AC8FF
+    Font.Style = [fsBold]
+    Transparent = True
+    Caption = 'peak S0'
+  end
+  object FramesLabel: TLabel
+    Left = 716
+    Top = 234
+    Width = 225
+    Height = 16
+    Font.Color = clSilver
+    Transparent = True
+    Caption = 'meter redraw rate: -'
+  end
+  object TuningLabel: TLabel
+    Left = 716
+    Top = 252
+    Width = 440
+    Height = 16
+    Font.Color = clSilver
+    Transparent = True
+  end
+  object KeyPanel: TPanel
+    Left = 48
+    Top = 388
+    Width = 397
+    Height = 68
+    BevelOuter = bvLowered
+    Caption = ''
+    Color = $002C2724
+    object AmKey: TModeButt
+      Left = 8
+      Top = 8
+      Width = 51
+      Height = 26
+      Type = bAM
+    end
+    object EcssKey: TModeButt
+      Left = 63
+      Top = 8
+      Width = 51
+      Height = 26
+      Type = bECSS
+    end
+    object FmKey: TModeButt
+      Left = 118
+      Top = 8
+      Width = 51
+      Height = 26
+      Type = bFM
+    end
+    object LsbKey: TModeButt
+      Left = 173
+      Top = 8
+      Width = 51
+      Height = 26
+      Type = bLSB
+    end
+    object UsbKey: TModeButt
+      Left = 228
+      Top = 8
+      Width = 51
+      Height = 26
+      Type = bUSB
+    end
+    object CwKey: TModeButt
+      Left = 283
+      Top = 8
+      Width = 51
+      Height = 26
+      Type = bCW
+    end
+    object DrmKey: TModeButt
+      Left = 338
+      Top = 8
+      Width = 51
+      Height = 26
+      Type = bDRM
+    end
+    object Bandwidth2k4Key: TVoButt
+      Left = 8
+      Top = 38
+      Width = 59
+      Height = 22
+      Size = Medium
+      Caption = '2.4k'
+      RadioButton = True
+    end
+    object Bandwidth6kKey: TVoButt
+      Left = 71
+      Top = 38
+      Width = 59
+      Height = 22
+      Size = Medium
+      Caption = '6k'
+      RadioButton = True
+    end
+    object Bandwidth9kKey: TVoButt
+      Left = 134
+      Top = 38
+      Width = 59
+      Height = 22
+      Size = Medium
+      Caption = '9k'
+      RadioButton = True
+    end
+    object Bandwidth12kKey: TVoButt
+      Left = 197
+      Top = 38
+      Width = 59
+      Height = 22
+      Size = Medium
+      Caption = '12k'
+      RadioButton = True
+    end
+  end
+  object SliderSkin: TPaintBox
+    Left = 461
+    Top = 396
+    Width = 225
+    Height = 170
+  end
+  object VolumeCaption: TLabel
+    Left = 473
+    Top = 402
+    Transparent = True
+    Font.Color = $00B8B0AA
+    Font.Style = [fsBold]
+    Caption = 'VOL'
+  end
+  object SquelchCaption: TLabel
+    Left = 543
+    Top = 402
+    Transparent = True
+    Font.Color = $00B8B0AA
+    Font.Style = [fsBold]
+    Caption = 'SQL'
+  end
+  object RfGainCaption: TLabel
+    Left = 609
+    Top = 402
+    Transparent = True
+    Font.Color = $00B8B0AA
+    Font.Style = [fsBold]
+    Caption = 'RF GAIN'
+  end
+  object VolumeBar: TSlideBar
+    Left = 475
+    Top = 418
+    Width = 20
+    Height = 90
+    ThumbStyle = tsStdRight
+    FlashColor = True
+    Frequency = 10
+  end
+  object SquelchBar: TSlideBar
+    Left = 545
+    Top = 418
+    Width = 20
+    Height = 90
+    Max = 9
+    Frequency = 1
+    ThumbStyle = tsDiamond2
+    TicksColor = $00B8B0AA
+  end
+  object RfGainBar: TSlideBar
+    Left = 611
+    Top = 418
+    Width = 24
+    Height = 90
+    Min = -30
+    Max = 30
+    Frequency = 10
+    Thickness = 4
+    Style = bsRaised
+    ThumbStyle = tsBar4
+    TicksColor = $00B8B0AA
+  end
+  object VolumeValue: TLabel
+    Left = 501
+    Top = 456
+    Transparent = True
+    Font.Color = $00B8B0AA
+    Font.Style = [fsBold]
+    Caption = ''
+  end
+  object SquelchValue: TLabel
+    Left = 571
+    Top = 456
+    Transparent = True
+    Font.Color = $00B8B0AA
+    Font.Style = [fsBold]
+    Caption = ''
+  end
+  object RfGainValue: TLabel
+    Left = 639
+    Top = 456
+    Transparent = True
+    Font.Color = $00B8B0AA
+    Font.Style = [fsBold]
+    Caption = ''
+  end
+  object ToneSlider: TNakedSlider
+    Left = 501
+    Top = 524
+    Width = 150
+    Height = 28
+    Min = -10
+    Max = 10
+    ThumbStyle = tsBar2
+    HandCursor = True
+  end
+  object AudioMeter: TAnalogMeter
+    Left = 953
+    Top = 32
+    Width = 180
+    Height = 170
+    Caption = 'dB'
+    Min = -42.0
+    Max = 6.0
+    TickCount = 9
+    TickDigits = 0
+    ValueDigits = 1
+    ShowTicksScale = True
+    LowZoneColor = clLime
+    OKZoneColor = clYellow
+    HighZoneColor = clRed
+    HighZoneValue = 0.0
+    LowZoneValue = -12.0
+  end
+  object PhaseMeter: TPhaseMeter
+    Left = 716
+    Top = 270
+    Width = 121
+    Height = 121
+    Caption = 'I/Q'
+    Font.Name = 'Tahoma'
+    Font.Height = -11
+    Font.Color = clSilver
+    OKZoneColor = $00804000
+  end
+  object BufferBar: TAdvanceBar
+    Left = 716
+    Top = 395
+    Width = 121
+    Height = 14
+    BackColor = $001E1814
+    BarColor = $00FFA050
+    Max = 100
+  end
+  object BufferLabel: TLabel
+    Left = 716
+    Top = 413
+    Width = 121
+    Height = 16
+    Font.Color = clSilver
+    Transparent = True
+    Caption = 'buffer: -'
+  end
+  object OverloadCaption: TLabel
+    Transparent = True
+    Font.Color = clSilver
+    Caption = 'OVL'
+    Left = 853
+    Top = 281
+    Width = 28
+    Height = 14
+  end
+  object OverloadLed: TAutoLed
+    Left = 885
+    Top = 280
+    Width = 16
+    Height = 16
+    TrueColor = clRed
+    FalseColor = $00141446
+    Interval = 150
+    Blink = True
+  end
+  object FrequencyReadout: TDRLabel
+    AutoSize = False
+    Alignment = taCenter
+    Color = $00141810
+    Font.Name = 'Tahoma'
+    Font.Height = -20
+    Font.Style = [fsBold]
+    Font.Color = $008CFF78
+    ShadowColor = $00285A14
+    Deep = 2
+    Border = boLowered
+    Left = 913
+    Top = 270
+    Width = 180
+    Height = 36
+  end
+  object StartStopKey: TFreeButton
+    Left = 853
+    Top = 320
+    Width = 83
+    Height = 31
+    CustomColor = ccEmerald
+    Caption = 'Start'
+  end
+  object RecordKey: TFreeButton
+    Left = 944
+    Top = 320
+    Width = 83
+    Height = 31
+    CustomColor = ccRuby
+    Caption = 'Rec'
+  end
+end
