@@ -2,6 +2,7 @@
 
 #include "radio/CarrierPll.h"
 #include "radio/Mixer.h"
+#include "radio/WideFm.h"
 
 // liquid-dsp takes std::complex<float> as its complex type when <complex>
 // comes first.
@@ -37,6 +38,7 @@ constexpr float kStopBandDb = 100;
 // in liquid 1.5, and these stages are cheaper.)
 constexpr double kFirstStageRate = 4 * kAudio;
 constexpr unsigned kMaxPhases = 480;
+constexpr double kMinWideFmRate = 100000;
 // The resampler's anti-alias transition, centred on 24 kHz: aliases land
 // only in the top 3 kHz of the audio band, beyond every passband but the
 // widest.
@@ -64,7 +66,8 @@ bool ValidMode(Mode mode) {
     case Mode::LSB:
     case Mode::USB:
     case Mode::CW:
-    case Mode::DRM: return true;
+    case Mode::DRM:
+    case Mode::WFM: return true;
   }
   return false;
 }
@@ -126,6 +129,7 @@ const char* ModeName(Mode mode) {
     case Mode::USB: return "USB";
     case Mode::CW: return "CW";
     case Mode::DRM: return "DRM";
+    case Mode::WFM: return "WFM";
   }
   return "?";
 }
@@ -139,12 +143,13 @@ double DefaultBandwidthHz(Mode mode) {
     case Mode::USB: return 2700;
     case Mode::CW: return 500;
     case Mode::DRM: return 10000;
+    case Mode::WFM: return WideFm::kDefaultBandwidthHz;
   }
   return 6000;
 }
 
 std::optional<Mode> ParseMode(const std::string& name) {
-  for (const Mode mode : {Mode::AM, Mode::ECSS, Mode::FM, Mode::LSB, Mode::USB, Mode::CW, Mode::DRM}) {
+  for (const Mode mode : {Mode::AM, Mode::ECSS, Mode::FM, Mode::LSB, Mode::USB, Mode::CW, Mode::DRM, Mode::WFM}) {
     const std::string text = ModeName(mode);
     if (text.size() == name.size() && std::equal(text.begin(), text.end(), name.begin(), [](char a, char b) {
           return a == std::toupper(static_cast<unsigned char>(b));
@@ -268,7 +273,18 @@ ChannelReceiver::ChannelReceiver(double inputRate, size_t maxBlock)
 
 ChannelReceiver::~ChannelReceiver() = default;
 
-size_t ChannelReceiver::MaxAudio() const {
+size_t ChannelReceiver::MaxAudio() const { return std::max(NarrowMaxAudio(), WideMaxAudio()); }
+
+// What wide FM may write at most, known before it is made: its stage rate is
+// the input's divided by the whole number that keeps it at 300 kHz or more.
+size_t ChannelReceiver::WideMaxAudio() const {
+  if (FInputRate < kMinWideFmRate) return 0;
+  const double decimation = std::max(1.0, std::floor(FInputRate / 300000));
+  const double stageMax = std::floor(static_cast<double>(FMaxBlock) / decimation) + 3;
+  return 16 + 2 * kMaxPhases + static_cast<size_t>(std::ceil(2 * kAudio * stageMax * decimation / FInputRate));
+}
+
+size_t ChannelReceiver::NarrowMaxAudio() const {
   const Chain& c = *FChain;
   const size_t stageMax = c.decimator ? (FMaxBlock + c.decimation) / c.decimation + 1 : FMaxBlock;
   if (c.rational) return (stageMax + c.decim) / c.decim * c.interp + c.interp;
@@ -282,8 +298,14 @@ void ChannelReceiver::Configure(const ChannelSettings& settings) {
   ChannelSettings s = settings;
   const ChannelSettings defaults;
   if (!ValidMode(s.mode)) s.mode = defaults.mode;
+  // Wide FM needs a band of 100 kHz at least; below, it is narrow FM.
+  if (s.mode == Mode::WFM && FInputRate < kMinWideFmRate) s.mode = Mode::FM;
   s.offsetHz = std::clamp(Finite(s.offsetHz, defaults.offsetHz), -FInputRate / 2, FInputRate / 2);
-  s.bandwidthHz = std::clamp(Finite(s.bandwidthHz, defaults.bandwidthHz), 100.0, kAudio);
+  if (s.mode == Mode::WFM)
+    s.bandwidthHz = Finite(s.bandwidthHz, WideFm::kDefaultBandwidthHz);  // WideFm clamps it to its stage
+  else
+    s.bandwidthHz = std::clamp(Finite(s.bandwidthHz, defaults.bandwidthHz), 100.0, kAudio);
+  s.deemphasisUs = std::clamp(Finite(s.deemphasisUs, defaults.deemphasisUs), 0.0, 1000.0);
   s.cwPitchHz = std::clamp(Finite(s.cwPitchHz, defaults.cwPitchHz), 0.0, 5000.0);
   s.squelchDbfs = std::clamp(Finite(s.squelchDbfs, defaults.squelchDbfs), -200.0, 200.0);
   s.volume = std::isnan(s.volume) ? defaults.volume : std::clamp(s.volume, 0.0f, 1.0f);
@@ -293,7 +315,11 @@ void ChannelReceiver::Configure(const ChannelSettings& settings) {
   Chain& c = *FChain;
   const bool rebuild = s.mode != FSettings.mode || s.bandwidthHz != FSettings.bandwidthHz ||
                        (s.mode == Mode::ECSS && s.ecssSideBand != FSettings.ecssSideBand);
-  if (rebuild) {
+  if (s.mode == Mode::WFM) {
+    if (!FWide) FWide = std::make_unique<WideFm>(FInputRate, FMaxBlock);
+    FWide->Configure(s.bandwidthHz, s.deemphasisUs);
+  }
+  if (rebuild && s.mode != Mode::WFM) {
     double centre = 0, width = s.bandwidthHz;
     if (s.mode == Mode::USB) centre = s.bandwidthHz / 2;
     if (s.mode == Mode::LSB) centre = -s.bandwidthHz / 2;
@@ -345,6 +371,15 @@ size_t ChannelReceiver::Process(const Sample* input, size_t count, float* audio)
   // for it and Process never allocates.
   count = std::min(count, FMaxBlock);
   Chain& c = *FChain;
+
+  if (FSettings.mode == Mode::WFM && FWide) {
+    // Wide FM at a rate of its own; the narrow chain waits (its carry is
+    // dropped: a mode change may click once).
+    c.mixer.Run(input, c.mixed.data(), count);
+    c.carry = 0;
+    const size_t n = FWide->Process(c.mixed.data(), count, audio, &FPowerDbfs, &FPhase);
+    return n ? SquelchAndVolume(audio, n) : 0;
+  }
 
   // Mix the channel to zero; decimate by an integer factor.
   Sample* stage = nullptr;
@@ -438,8 +473,12 @@ size_t ChannelReceiver::Process(const Sample* input, size_t count, float* audio)
       for (size_t i = 0; i < n; ++i) audio[i] = c.scratch[i].real();
       break;
     case Mode::DRM: std::fill(audio, audio + n, 0.0f); break;
+    case Mode::WFM: break;  // its own path, above
   }
+  return SquelchAndVolume(audio, n);
+}
 
+size_t ChannelReceiver::SquelchAndVolume(float* audio, size_t n) {
   FSquelchOpen = !(FPowerDbfs < FSettings.squelchDbfs);
   const float gain = FSquelchOpen ? FSettings.volume : 0.0f;
   for (size_t i = 0; i < n; ++i) {

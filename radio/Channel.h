@@ -28,7 +28,8 @@
 
 namespace radio {
 
-enum class Mode { AM, ECSS, FM, LSB, USB, CW, DRM };
+// WFM is broadcast FM (WideFm.h): 200 kHz, de-emphasis, mono.
+enum class Mode { AM, ECSS, FM, LSB, USB, CW, DRM, WFM };
 // The side bands the synchronous detector (ECSS) hears: both, or one alone
 // (the other one may carry an interferer).
 enum class SideBand { Both, Upper, Lower };
@@ -39,7 +40,7 @@ std::optional<Mode> ParseMode(const std::string& name);
 // The width a mode starts at, as receivers have it: AM and ECSS 8 kHz (audio
 // to 4 kHz), FM 16 kHz (narrow FM of 5 kHz deviation in 25 kHz channels;
 // 12.5 kHz channels of 2.5 kHz deviation take 11 kHz), LSB and USB 2.7 kHz,
-// CW 500 Hz, DRM 10 kHz.
+// CW 500 Hz, DRM 10 kHz, WFM 200 kHz.
 double DefaultBandwidthHz(Mode mode);
 
 struct ChannelSettings {
@@ -52,6 +53,7 @@ struct ChannelSettings {
   double squelchDbfs = -200;
   float volume = 0.5f;  // 0 .. 1, applied after the AGC
   SideBand ecssSideBand = SideBand::Both;
+  double deemphasisUs = 50;  // WFM: 50 or 75 us as the region has it; 0 for none
 };
 
 // The input rates a receiver has: 1 kS/s .. 1 GS/s.
@@ -75,7 +77,8 @@ public:
 
   // Takes new settings. Filters are made again only when the mode or the
   // bandwidth changed (that allocates; Process never does). Values out of
-  // range are clamped: a bandwidth to 100 Hz .. the audio rate, an offset
+  // range are clamped: a bandwidth to 100 Hz .. the audio rate (WFM: 50 kHz
+  // .. 80 % of its stage rate), an offset
   // to the band, the CW pitch to 0 .. 5 kHz, the squelch to -200 .. 200
   // dBFS, the volume to 0 .. 1, NaNs (and an unknown mode) to the defaults.
   void Configure(const ChannelSettings& settings);
@@ -102,8 +105,13 @@ public:
   double PhaseDegrees() const { return FPhase; }
 
 private:
+  size_t SquelchAndVolume(float* audio, size_t n);
+  size_t NarrowMaxAudio() const;
+  size_t WideMaxAudio() const;
+
   struct Chain;
   std::unique_ptr<Chain> FChain;
+  std::unique_ptr<class WideFm> FWide;  // made when the mode first turns to WFM
   ChannelSettings FSettings;
   double FInputRate;
   size_t FMaxBlock;

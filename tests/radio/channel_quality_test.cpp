@@ -303,6 +303,99 @@ TEST(ChannelResponse, DefaultWidthsPassTheVoiceBand) {
   }
 }
 
+// Broadcast FM: a tone of `audioHz` through the transmitter's pre-emphasis
+// (time constant `tauUs`), at `hz` in the band; `deviationHz` is the tone's
+// deviation before the pre-emphasis raises it (its peak is that times
+// sqrt(1 + (w tau)^2)).
+double PreEmphasis(double audioHz, double tauUs) {
+  const double wt = kTwoPi * audioHz * tauUs * 1e-6;
+  return std::sqrt(1 + wt * wt);
+}
+std::vector<Sample> BroadcastFm(double rate, double hz, double deviationHz, double audioHz, double tauUs, size_t n) {
+  // Pre-emphasis of sin(wt): sin(wt) + w tau cos(wt).
+  const double w = kTwoPi * audioHz, wt = w * tauUs * 1e-6, scale = deviationHz;
+  std::vector<Sample> s(n);
+  for (size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / rate;
+    // The phase: the carrier's, plus 2 pi times the deviation's integral.
+    const double phase = kTwoPi * hz * t + kTwoPi * scale * (-std::cos(w * t) + wt * std::sin(w * t)) / w;
+    const double p = std::remainder(phase, kTwoPi);
+    s[i] = Sample(static_cast<float>(0.3 * std::cos(p)), static_cast<float>(0.3 * std::sin(p)));
+  }
+  return s;
+}
+
+// SINAD of the tone at `hz`: all the audio's power against what is not the
+// tone, in the audio band (50 Hz .. 15 kHz).
+double SinadDb(const std::vector<float>& audio, double hz, size_t skip) {
+  const PowerSpectrum p = PowerOf(audio, skip);
+  double tone = 0, rest = 0;
+  for (size_t k = 1; k < p.power.size(); ++k) {
+    const double f = static_cast<double>(k) * kAudio / static_cast<double>(p.count);
+    if (f < 50 || f > 15000) continue;
+    (std::abs(f - hz) <= 20 ? tone : rest) += p.power[k];
+  }
+  return 10 * std::log10((tone + rest) / std::max(rest, 1e-30));
+}
+
+ChannelSettings WideFmSettings(double deemphasisUs = 50) {
+  ChannelSettings s;
+  s.mode = Mode::WFM;
+  s.bandwidthHz = radio::DefaultBandwidthHz(Mode::WFM);
+  s.deemphasisUs = deemphasisUs;
+  s.volume = 1.0f;
+  return s;
+}
+
+// A broadcast station at 75 kHz deviation with 50 us pre-emphasis: clean
+// mono audio, no clipped sample, at the rates receivers deliver; a station
+// 400 kHz away is not heard.
+TEST(ChannelWideFm, BroadcastStationIsCleanAtFullDeviation) {
+  for (const double rate : {250e3, 1.024e6, 2.4e6}) {
+    SCOPED_TRACE(rate);
+    const size_t n = static_cast<size_t>(0.5 * rate), skip = static_cast<size_t>(0.1 * kAudio);
+    // 75 kHz at the peak, after the pre-emphasis.
+    std::vector<Sample> signal = BroadcastFm(rate, 0, 75000 / PreEmphasis(1000, 50), 1000, 50, n);
+    if (rate > 1e6) {
+      const std::vector<Sample> other = BroadcastFm(rate, 400e3, 75000 / PreEmphasis(3000, 50), 3000, 50, n);
+      for (size_t i = 0; i < n; ++i) signal[i] += other[i];
+    }
+    ChannelReceiver rx(rate, kBlock);
+    rx.Configure(WideFmSettings());
+    ASSERT_EQ(rx.Settings().mode, Mode::WFM);
+    const std::vector<float> audio = Listen(rx, signal);
+    ASSERT_GT(audio.size(), static_cast<size_t>(0.45 * kAudio));
+    EXPECT_GT(SinadDb(audio, 1000, skip), 40);
+    size_t clipped = 0;
+    for (size_t i = skip; i < audio.size(); ++i) clipped += std::fabs(audio[i]) >= 0.999f;
+    EXPECT_EQ(clipped, 0u);
+    EXPECT_GT(Rms(audio, skip), 0.3) << "full deviation is a strong audio level";
+  }
+}
+
+// De-emphasis matches the transmitter's: the pre-emphasised treble comes
+// out at the level of the bass (50 or 75 us); without it the treble is loud.
+TEST(ChannelWideFm, DeemphasisUndoesThePreEmphasis) {
+  const double rate = 1.024e6;
+  const size_t n = static_cast<size_t>(0.4 * rate), skip = static_cast<size_t>(0.1 * kAudio);
+  for (const double tau : {50.0, 75.0}) {
+    auto level = [&](double hz, double deemphasis) {
+      ChannelReceiver rx(rate, kBlock);
+      rx.Configure(WideFmSettings(deemphasis));
+      return Rms(Listen(rx, BroadcastFm(rate, 0, 15000, hz, tau, n)), skip);
+    };
+    EXPECT_NEAR(Db(level(10000, tau) / level(400, tau)), 0, 1) << tau << " us";
+    EXPECT_GT(Db(level(10000, 0) / level(400, 0)), 8) << "no de-emphasis: the treble stays raised";
+  }
+}
+
+TEST(ChannelWideFm, BelowItsRateWideFmIsNarrowFm) {
+  ChannelReceiver rx(48000, kBlock);
+  rx.Configure(WideFmSettings());
+  EXPECT_EQ(rx.Settings().mode, Mode::FM);
+  EXPECT_EQ(radio::ParseMode("wfm"), Mode::WFM);
+}
+
 TEST(ChannelAgcSteps, SpeedsHaveNames) {
   for (const AgcSpeed s : {AgcSpeed::Off, AgcSpeed::Fast, AgcSpeed::Medium, AgcSpeed::Slow}) {
     EXPECT_EQ(radio::ParseAgcSpeed(radio::AgcSpeedName(s)), s);
