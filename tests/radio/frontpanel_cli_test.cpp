@@ -160,6 +160,7 @@ TEST(FrontpanelCliTest, UsageErrorsAreOneLineAndHelpIsUsage) {
       {{"--out", ""}, "--out needs a value, not an empty one"},
       {{"--iq", good, "--rate", "96000", "--audio-out", ""}, "--audio-out needs a value, not an empty one"},
       {{"--mode", "AM"}, "need --iq"},
+      {{"--iq", good, "--rate", "96000", "--mode", "WFM"}, "unknown mode WFM"},  // no key on the panel for it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);

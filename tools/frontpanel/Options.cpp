@@ -105,6 +105,8 @@ FrontPanelOptions ParseOptions(int argc, const char* const* argv) {
     } else if (a == "--mode") {
       const std::string name = args.Value();
       o.mode = radio::ParseMode(name);
+      // The panel's modes are its mode keys' (the library's wide FM has no key).
+      if (o.mode == radio::Mode::WFM) o.mode.reset();
       if (!o.mode) throw UsageError("unknown mode " + name + " (AM, ECSS, FM, LSB, USB, CW or DRM)");
     } else if (a == "--window") {
       const std::string name = args.Value();
