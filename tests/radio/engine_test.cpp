@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "radio/IqFile.h"
 #include "LoopSource.h"
 #include "TestSignals.h"
+#include "radio/IqFile.h"
 
 namespace {
 

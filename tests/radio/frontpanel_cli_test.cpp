@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "radio/IqFile.h"
 #include "TestSignals.h"
+#include "radio/IqFile.h"
 
 namespace {
 

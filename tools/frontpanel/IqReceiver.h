@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "radio/Engine.h"
 #include "Receiver.h"
+#include "radio/Engine.h"
 
 class IqReceiver final : public PanelReceiver {
 public:
