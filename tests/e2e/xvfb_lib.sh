@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034
 # Shared by the end-to-end scripts that drive a program in a real X window
 # on Xvfb (frontpanel_test.sh, window_host_test.sh, embed_example_test.sh).
 # Source it; it sets nothing off by itself but the traps of xvfb_begin.
