@@ -20,59 +20,16 @@ for tool in Xvfb xdotool; do
   fi
 done
 
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$HERE/lsan.supp"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/embed_example_test.XXXXXX")
-XVFB_PID=""
-APP_PID=""
-cleanup() {
-  # Only what this script started, by process id.
-  for pid in "$APP_PID" "$XVFB_PID"; do
-    if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
-      kill "$pid" 2>/dev/null
-      sleep 0.5
-      kill -9 "$pid" 2>/dev/null
-    fi
-  done
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'echo "embed_example_test: interrupted" >&2; exit 1' INT TERM HUP
-
-FAILED=0
-fail() {
-  echo "FAIL: $*" >&2
-  FAILED=1
-}
-pass() { echo "ok: $*"; }
-wait_for() {
-  local limit=$1
-  shift
-  local deadline=$((SECONDS + limit))
-  while ((SECONDS < deadline)); do
-    if "$@"; then return 0; fi
-    sleep 0.2
-  done
-  "$@"
-}
-
-# Xvfb picks a free display itself and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-if ! wait_for 60 bash -c "[[ -s '$WORK/display' ]] || ! kill -0 $XVFB_PID 2>/dev/null" || [[ ! -s "$WORK/display" ]]; then
-  echo "FAIL: Xvfb did not start" >&2
-  cat "$WORK/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=":$(tr -dc '0-9' <"$WORK/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+# shellcheck source=xvfb_lib.sh
+source "$HERE/xvfb_lib.sh"
+xvfb_begin embed_example_test
+start_xvfb 1024x768x24 || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
 
 OUT="$WORK/app.out"
 SCALE=2
 timeout 180 "$EXAMPLE" --scale "$SCALE" >"$OUT" 2>"$WORK/app.err" &
 APP_PID=$!
+started "$APP_PID"
 has_line() { grep -q "$1" "$OUT"; }
 
 if ! wait_for 60 has_line '^key FM '; then
@@ -81,12 +38,12 @@ if ! wait_for 60 has_line '^key FM '; then
   exit 1
 fi
 pass "$(head -1 "$OUT")"
-WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^Embedded controls$' 2>/dev/null | head -1)
+WINDOW=$(find_window '^Embedded controls$')
 if [[ -z "$WINDOW" ]]; then
   fail "no window named 'Embedded controls' appeared within 60 s"
   exit 1
 fi
-GEOMETRY=$(xdotool getwindowgeometry "$WINDOW" 2>/dev/null | sed -n 's/.*Geometry: *//p')
+GEOMETRY=$(window_geometry "$WINDOW")
 read -r _ FORM_SIZE _ < <(sed -n 's/^embed: \([0-9x]*\) .*/x \1 x/p' "$OUT")
 FORM_W=${FORM_SIZE%x*} FORM_H=${FORM_SIZE#*x}
 if [[ "$GEOMETRY" == "$((FORM_W * SCALE))x$((FORM_H * SCALE))" ]]; then
@@ -100,19 +57,21 @@ read -r _ _ KEY_X KEY_Y KEY_W KEY_H < <(grep -m1 '^key FM ' "$OUT")
 PROBE_X=$(((KEY_X + KEY_W - 11) * SCALE))
 PROBE_Y=$(((KEY_Y + KEY_H / 2) * SCALE))
 HAVE_XWINDOW=0
-if python3 -c 'import ctypes, ctypes.util; ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")' 2>/dev/null; then
-  HAVE_XWINDOW=1
-fi
-probe() { python3 "$HERE/xwindow.py" pixel "$WINDOW" "$PROBE_X" "$PROBE_Y" 2>/dev/null; }
+have_xwindow && HAVE_XWINDOW=1
+probe() { window_pixel "$WINDOW" "$PROBE_X" "$PROBE_Y"; }
 BEFORE=""
 if ((HAVE_XWINDOW)); then
-  sleep 0.5
-  BEFORE=$(probe)
+  # The lamp before the click, once the form has reached the screen: the
+  # same colour read twice, half a second apart.
+  settled() {
+    BEFORE=$(probe)
+    sleep 0.5
+    [[ -n "$BEFORE" && "$(probe)" == "$BEFORE" ]]
+  }
+  wait_for 30 settled
 fi
 
-xdotool mousemove --window "$WINDOW" $(((KEY_X + KEY_W / 2) * SCALE)) $(((KEY_Y + KEY_H / 2) * SCALE))
-sleep 0.3
-xdotool click 1
+click_at "$WINDOW" $(((KEY_X + KEY_W / 2) * SCALE)) $(((KEY_Y + KEY_H / 2) * SCALE))
 if wait_for 30 has_line '^mode FM$'; then
   pass "a click on the FM key on the screen printed 'mode FM'"
 else
@@ -137,9 +96,8 @@ fi
 
 timeout 10 xdotool windowfocus --sync "$WINDOW" >/dev/null 2>&1
 xdotool key Escape
-if wait_for 30 bash -c "! kill -0 $APP_PID 2>/dev/null"; then
-  wait "$APP_PID"
-  STATUS=$?
+if wait_exit "$APP_PID" 30; then
+  STATUS=$EXIT_STATUS
   APP_PID=""
   if ((STATUS == 0)) && has_line '^frames [1-9]'; then
     pass "Escape ended the program ($(grep '^frames' "$OUT"))"

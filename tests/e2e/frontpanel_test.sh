@@ -29,47 +29,10 @@ if [[ -z "$FRONTPANEL" || ! -x "$FRONTPANEL" ]]; then
   exit 2
 fi
 
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$HERE/lsan.supp"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/frontpanel_test.XXXXXX")
-XVFB_PID=""
+# shellcheck source=xvfb_lib.sh
+source "$HERE/xvfb_lib.sh"
+xvfb_begin frontpanel_test
 PANEL_PID=""
-
-stop_pid() {
-  local pid=$1
-  if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
-    kill "$pid" 2>/dev/null
-    sleep 0.5
-    kill -9 "$pid" 2>/dev/null
-  fi
-}
-cleanup() {
-  stop_pid "$PANEL_PID"
-  stop_pid "$XVFB_PID"
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'echo "frontpanel_test: interrupted" >&2; exit 1' INT TERM HUP
-
-FAILED=0
-fail() {
-  echo "FAIL: $*" >&2
-  FAILED=1
-}
-pass() { echo "ok: $*"; }
-
-wait_for() {
-  local limit=$1
-  shift
-  local deadline=$((SECONDS + limit))
-  while ((SECONDS < deadline)); do
-    if "$@"; then return 0; fi
-    sleep 0.2
-  done
-  "$@"
-}
 
 # --------------------------------------------------------------- 1. headless
 
@@ -89,22 +52,16 @@ for tool in Xvfb xdotool python3; do
     exit 77
   fi
 done
-if ! python3 -c 'import ctypes, ctypes.util; ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")' 2>/dev/null; then
+if ! have_xwindow; then
   echo "SKIP: python3 cannot load libX11; the screen cannot be read"
   ((FAILED)) && exit 1
   exit 77
 fi
 
-Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-if ! wait_for 60 bash -c "[[ -s '$WORK/display' ]] || ! kill -0 $XVFB_PID 2>/dev/null" || [[ ! -s "$WORK/display" ]]; then
+if ! start_xvfb 2560x1440x24; then
   fail "Xvfb did not start"
-  cat "$WORK/xvfb.log" >&2
   exit 1
 fi
-export DISPLAY=":$(tr -dc '0-9' <"$WORK/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-echo "Xvfb runs on $DISPLAY"
 
 # The colours the panel paints its spectrum with.
 MARK=ff463c
@@ -115,18 +72,19 @@ run_scale() {
   local s=$1 out="$WORK/panel$1.out"
   "$FRONTPANEL" --scale "$s" --print-layout --seconds 300 >"$out" 2>"$WORK/panel$s.err" &
   PANEL_PID=$!
+  started "$PANEL_PID"
   if ! wait_for 60 grep -q '^layout key DRM' "$out"; then
     fail "scale $s: frontpanel printed no layout: $(cat "$WORK/panel$s.err")"
     return
   fi
   local window
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name 'receiver front panel' 2>/dev/null | head -1)
+  window=$(find_window 'receiver front panel')
   if [[ -z "$window" ]]; then
     fail "scale $s: no front panel window appeared"
     return
   fi
   local geometry
-  geometry=$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: *//p')
+  geometry=$(window_geometry "$window")
   if [[ "$geometry" == "$((1180 * s))x$((600 * s))" ]]; then
     pass "scale $s: the window is $geometry"
   else
@@ -139,7 +97,7 @@ run_scale() {
   read -r _ _ _ kx ky kw kh < <(grep -m1 '^layout key LSB ' "$out")
   # The window pixel at the centre of form pixel (x, y)'s block.
   at() { echo "$(($1 * s + s / 2)) $(($2 * s + s / 2))"; }
-  pixel() { python3 "$HERE/xwindow.py" pixel "$window" $(at "$1" "$2") 2>/dev/null; }
+  pixel() { window_pixel "$window" $(at "$1" "$2"); }
   pixel_is() { [[ "$(pixel "$2" "$3")" == "$1" ]]; }
   # The spectrum's row 2 (above the trace and the grid) at spectrum column x.
   row=$((sy + 2))
@@ -153,9 +111,7 @@ run_scale() {
 
   # A click on the waterfall 200 pixels from its left: the mark moves to the
   # column of the frequency tuned there (7062.7 kHz, column 201).
-  xdotool mousemove --window "$window" $(at $((wx + 200)) $((wy + wh / 2)))
-  sleep 0.3
-  xdotool click 1
+  click_at "$window" $(at $((wx + 200)) $((wy + wh / 2)))
   local mark=$((sx + 201))
   if wait_for 30 pixel_is "$MARK" "$mark" "$row"; then
     pass "scale $s: a click on the waterfall moved the tuning mark under it"
@@ -168,9 +124,7 @@ run_scale() {
     fail "scale $s: beside the mark the screen shows $(pixel $((mark - 3)) "$row") and $(pixel $((mark + 3)) "$row"), expected $PASSBAND"
   fi
 
-  xdotool mousemove --window "$window" $(at $((kx + kw / 2)) $((ky + kh / 2)))
-  sleep 0.3
-  xdotool click 1
+  click_at "$window" $(at $((kx + kw / 2)) $((ky + kh / 2)))
   if wait_for 30 pixel_is "$BACK" $((mark + 3)) "$row" && pixel_is "$PASSBAND" $((mark - 3)) "$row"; then
     pass "scale $s: a click on the LSB key put the passband below the mark only"
   else
@@ -179,13 +133,12 @@ run_scale() {
 
   if ((s == 2)); then
     mkdir -p "$OUTDIR" 2>/dev/null
-    python3 "$HERE/xwindow.py" shot "$window" "$OUTDIR/frontpanel_scale2.png" &&
+    window_shot "$window" "$OUTDIR/frontpanel_scale2.png" &&
       echo "picture of the window: $OUTDIR/frontpanel_scale2.png"
   fi
-  python3 "$HERE/xwindow.py" close "$window"
-  if wait_for 60 bash -c "! kill -0 $PANEL_PID 2>/dev/null"; then
-    wait "$PANEL_PID"
-    local status=$?
+  close_window "$window"
+  if wait_exit "$PANEL_PID" 60; then
+    local status=$EXIT_STATUS
     PANEL_PID=""
     ((status == 0)) && pass "scale $s: closing the window ended frontpanel with status 0" ||
       fail "scale $s: frontpanel exited with status $status"

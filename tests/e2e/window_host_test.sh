@@ -33,54 +33,10 @@ if [[ -z "$HOSTDEMO" || ! -x "$HOSTDEMO" ]]; then
   exit 2
 fi
 
-# Sanitizer builds: the one leak of a system library that a real display brings.
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$HERE/lsan.supp"
-# On a real display SDL also loads X libraries at run time and unloads them at
-# SDL_Quit; blocks they keep past that can no longer be named or suppressed,
-# so leak checking is off for this end-to-end run. Our own code is checked for
-# leaks by every other test, the window host's included (dummy video driver).
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/window_host_test.XXXXXX")
-XVFB_PID=""
+# shellcheck source=xvfb_lib.sh
+source "$HERE/xvfb_lib.sh"
+xvfb_begin window_host_test
 DEMO_PID=""
-
-cleanup() {
-  # Only what this script started, by process id.
-  if [[ -n "$DEMO_PID" ]] && kill -0 "$DEMO_PID" 2>/dev/null; then
-    kill "$DEMO_PID" 2>/dev/null
-    sleep 0.5
-    kill -9 "$DEMO_PID" 2>/dev/null
-  fi
-  if [[ -n "$XVFB_PID" ]] && kill -0 "$XVFB_PID" 2>/dev/null; then
-    kill "$XVFB_PID" 2>/dev/null
-    sleep 0.5
-    kill -9 "$XVFB_PID" 2>/dev/null
-  fi
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'echo "window_host_test: interrupted" >&2; exit 1' INT TERM HUP
-
-FAILED=0
-fail() {
-  echo "FAIL: $*" >&2
-  FAILED=1
-}
-pass() { echo "ok: $*"; }
-
-# Waits up to $1 seconds for command "${@:2}" to succeed, polling.
-wait_for() {
-  local limit=$1
-  shift
-  local deadline=$((SECONDS + limit))
-  while ((SECONDS < deadline)); do
-    if "$@"; then return 0; fi
-    sleep 0.2
-  done
-  "$@"
-}
 
 # --------------------------------------------------------------- 1. headless
 
@@ -124,58 +80,13 @@ for tool in Xvfb xdotool; do
   fi
 done
 
-# -noreset: without it the server resets whenever its last client leaves,
-# and drops the connections that arrive meanwhile (hostdemo's, say, right
-# after a probe disconnected).
-XVFB_ARGS=(-screen 0 1024x768x24 -nolisten tcp -noreset)
-
-# True when the server on display $1 is ours: its lock file holds our pid.
-ours() {
-  local pid
-  [[ -r "/tmp/.X$1-lock" ]] || return 1
-  pid=$(tr -dc '0-9' <"/tmp/.X$1-lock")
-  [[ -n "$pid" ]] && ((10#$pid == XVFB_PID))
-}
-
-# A free display number. Xvfb -displayfd picks one itself, atomically, and
-# writes it once it accepts connections; where that fails, the first number
-# without a lock file whose lock then turns out to be ours (two runs may go
-# for the same number at the same moment).
-DISPLAY_NUM=""
-Xvfb -displayfd 3 "${XVFB_ARGS[@]}" 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-if wait_for 60 bash -c "[[ -s '$WORK/display' ]] || ! kill -0 $XVFB_PID 2>/dev/null" &&
-   [[ -s "$WORK/display" ]] && kill -0 "$XVFB_PID" 2>/dev/null; then
-  DISPLAY_NUM=$(tr -dc '0-9' <"$WORK/display")
-else
-  kill "$XVFB_PID" 2>/dev/null
-  wait "$XVFB_PID" 2>/dev/null
-  XVFB_PID=""
-  for n in $(seq 87 180); do
-    [[ -e "/tmp/.X$n-lock" || -e "/tmp/.X11-unix/X$n" ]] && continue
-    Xvfb ":$n" "${XVFB_ARGS[@]}" >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    if wait_for 30 ours "$n" && wait_for 30 env DISPLAY=":$n" xdotool getmouselocation >/dev/null 2>&1 &&
-       kill -0 "$XVFB_PID" 2>/dev/null; then
-      DISPLAY_NUM=$n
-      break
-    fi
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
-    XVFB_PID=""
-  done
-fi
-if [[ -z "$DISPLAY_NUM" ]]; then
+if ! start_xvfb 1024x768x24; then
   fail "could not start Xvfb on any display number"
-  cat "$WORK/xvfb.log" >&2
   exit 1
 fi
-export DISPLAY=":$DISPLAY_NUM"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-echo "Xvfb runs on $DISPLAY"
 
 HAVE_XWINDOW=0
-if command -v python3 >/dev/null 2>&1 && python3 -c 'import ctypes, ctypes.util; ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")' 2>/dev/null; then
+if have_xwindow; then
   HAVE_XWINDOW=1
 else
   echo "note: python3 with libX11 is not available; the window's pixels are not checked"
@@ -185,9 +96,9 @@ OUT="$WORK/demo.out"
 # --quit-after keeps a lost window from running forever (it exits with status 3).
 "$HOSTDEMO" --quit-after 180000 >"$OUT" 2>"$WORK/demo.err" &
 DEMO_PID=$!
+started "$DEMO_PID"
 
 has_line() { grep -q "$1" "$OUT"; }
-demo_alive() { kill -0 "$DEMO_PID" 2>/dev/null; }
 
 if ! wait_for 60 has_line '^host '; then
   fail "hostdemo printed nothing within 60 s"
@@ -205,7 +116,7 @@ if ! has_line '^host window: '; then
 fi
 pass "$(grep '^host ' "$OUT")"
 
-WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^hostdemo$' 2>/dev/null | head -1)
+WINDOW=$(find_window '^hostdemo$')
 if [[ -z "$WINDOW" ]]; then
   fail "no visible window named hostdemo appeared within 60 s"
   exit 1
@@ -213,7 +124,7 @@ fi
 pass "window $WINDOW appeared"
 
 # The window's client area is the form's size (360 x 200).
-GEOMETRY=$(xdotool getwindowgeometry "$WINDOW" 2>/dev/null | sed -n 's/.*Geometry: *//p')
+GEOMETRY=$(window_geometry "$WINDOW")
 if [[ "$GEOMETRY" == "360x200" ]]; then
   pass "window size $GEOMETRY is the form's"
 else
@@ -226,19 +137,17 @@ CLICK_Y=$((PAD_Y + PAD_H / 2))
 PROBE_X=$((PAD_X + 5))  # inside the pad, clear of its frame and caption
 PROBE_Y=$((PAD_Y + 5))
 
-pixel_is() { [[ "$(python3 "$HERE/xwindow.py" pixel "$WINDOW" "$PROBE_X" "$PROBE_Y" 2>/dev/null)" == "$1" ]]; }
+pixel_is() { [[ "$(window_pixel "$WINDOW" "$PROBE_X" "$PROBE_Y")" == "$1" ]]; }
 
 if ((HAVE_XWINDOW)); then
   if wait_for 30 pixel_is ff0000; then
     pass "the pad shows red on the screen before the click"
   else
-    fail "the pad is $(python3 "$HERE/xwindow.py" pixel "$WINDOW" "$PROBE_X" "$PROBE_Y") on the screen, expected ff0000"
+    fail "the pad is $(window_pixel "$WINDOW" "$PROBE_X" "$PROBE_Y") on the screen, expected ff0000"
   fi
 fi
 
-xdotool mousemove --window "$WINDOW" "$CLICK_X" "$CLICK_Y"
-sleep 0.3
-xdotool click 1
+click_at "$WINDOW" "$CLICK_X" "$CLICK_Y"
 if wait_for 30 has_line '^clicked 1$'; then
   pass "a click inside the pad printed 'clicked 1'"
 else
@@ -249,7 +158,7 @@ if ((HAVE_XWINDOW)); then
   if wait_for 30 pixel_is 00ff00; then
     pass "the pad shows lime on the screen after the click"
   else
-    fail "after the click the pad is $(python3 "$HERE/xwindow.py" pixel "$WINDOW" "$PROBE_X" "$PROBE_Y") on the screen, expected 00ff00"
+    fail "after the click the pad is $(window_pixel "$WINDOW" "$PROBE_X" "$PROBE_Y") on the screen, expected 00ff00"
   fi
 fi
 
@@ -283,7 +192,7 @@ if command -v xwd >/dev/null 2>&1; then
 elif command -v import >/dev/null 2>&1; then
   import -window root "$OUTDIR/window_host.png" && echo "screenshot: $OUTDIR/window_host.png"
 elif ((HAVE_XWINDOW)); then
-  python3 "$HERE/xwindow.py" shot "$WINDOW" "$OUTDIR/window_host.png" &&
+  window_shot "$WINDOW" "$OUTDIR/window_host.png" &&
     echo "screenshot of the window: $OUTDIR/window_host.png"
 else
   echo "note: neither xwd, import nor python3 with libX11 is there; no screenshot taken"
@@ -292,15 +201,14 @@ fi
 # --------------------------------------------------------------- the end of the run
 
 if ((HAVE_XWINDOW)); then
-  python3 "$HERE/xwindow.py" close "$WINDOW"
+  close_window "$WINDOW"
   how="closing the window"
 else
   xdotool key Escape
   how="Escape"
 fi
-if wait_for 60 bash -c "! kill -0 $DEMO_PID 2>/dev/null"; then
-  wait "$DEMO_PID"
-  status=$?
+if wait_exit "$DEMO_PID" 60; then
+  status=$EXIT_STATUS
   DEMO_PID=""
   if ((status == 0)); then
     pass "$how ended hostdemo with status 0"

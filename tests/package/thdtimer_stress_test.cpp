@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -69,12 +70,18 @@ TEST(ThreadedTimerStress, ManyLifeCyclesWithRandomHandlers) {
 // handler (during the destruction), and no tick runs after it.
 TEST(ThreadedTimerStress, DestructionRunsTheTickAlreadyQueued) {
   int ran = 0;
+  std::atomic<bool> queued{false};
+  WakeMainThread = [&queued] { queued = true; };  // called once a hand-over is queued
   auto timer = std::make_unique<TThreadedTimer>(nullptr);
   timer->SetInterval(1);
   timer->SetOnTimer([&ran](TObject*) { ++ran; });
   timer->SetEnabled(true);
-  // Wait without serving, so that the worker's hand-over is queued.
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // Wait without serving until the worker's hand-over is queued, however
+  // long the worker takes to be scheduled.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!queued && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  WakeMainThread = nullptr;
+  ASSERT_TRUE(queued);
   EXPECT_EQ(ran, 0);
   timer.reset();
   EXPECT_EQ(ran, 1);

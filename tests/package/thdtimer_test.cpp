@@ -1,8 +1,14 @@
 // The threaded timer: tick pacing, starting and stopping through the
 // properties, Stop, Kill, destruction, the handler's thread.
 //
-// These tests run in real time on machines that may be busy: they assert
-// order and "at least" / "well before" relations, with generous bounds.
+// These tests run in real time on machines that may be busy. A tick's
+// handler may run late (the user-interface thread was not scheduled), so a
+// gap between two handlers says little about the worker's waits. Each lower
+// bound is counted from a moment the test controls and the worker's waits
+// cannot start before (enabling the timer, a Kill, a handler's own start):
+// the n-th tick after it comes at least n intervals later, however late any
+// thread runs. Upper bounds only tell a right implementation from a wrong
+// one, with hundreds of milliseconds or seconds to spare.
 
 #include "spectrum/ThdTimer.h"
 
@@ -31,15 +37,17 @@ double MsBetween(Clock::time_point a, Clock::time_point b) {
 
 // Serves the workers' hand-overs on this thread (the user-interface thread)
 // until pred() holds or maxMs have passed; returns whether pred() held.
+// It serves at least once, so a hand-over already queued is delivered even
+// when this thread was not scheduled for all of maxMs.
 template <class Pred>
 bool ServeUntil(Pred pred, int maxMs) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(maxMs);
-  while (!pred()) {
+  for (;;) {
+    if (pred()) return true;
     const double left = MsBetween(Clock::now(), deadline);
-    if (left <= 0) return false;
-    CheckSynchronize(static_cast<int>(std::clamp(left, 1.0, 10.0)));
+    CheckSynchronize(static_cast<int>(std::clamp(left, 0.0, 10.0)));
+    if (left <= 0) return pred();
   }
-  return true;
 }
 
 void Serve(int ms) {
@@ -74,9 +82,15 @@ struct Ticks {
   }
 };
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
+// The n-th tick's handler (1-based) starts no earlier than n intervals
+// after `from`, when the worker's first wait started after `from` and each
+// wait is the interval less the last hand-over (less 1 ms a tick for the
+// kernel wait's rounding).
+void ExpectTicksNotEarly(const Ticks& ticks, Clock::time_point from, double intervalMs) {
+  for (size_t i = 0; i < ticks.Count(); ++i) {
+    const double n = static_cast<double>(i + 1);
+    EXPECT_GE(MsBetween(from, ticks.at[i]), n * (intervalMs - 1.0)) << "tick " << i + 1;
+  }
 }
 
 TEST(ThreadedTimer, NewTimerIsIdle) {
@@ -117,15 +131,17 @@ TEST(ThreadedTimer, HandlerRunsOnTheUserInterfaceThread) {
 TEST(ThreadedTimer, ShortHandlerKeepsTheInterval) {
   Ticks ticks;
   TThreadedTimer timer(nullptr);
-  ticks.busyMs = 30;
+  ticks.busyMs = 70;
   timer.SetInterval(100);
   timer.SetOnTimer(ticks.Handler());
+  const Clock::time_point enabled = Clock::now();
   timer.SetEnabled(true);
-  ASSERT_TRUE(ticks.WaitFor(7, 10000));
+  ASSERT_TRUE(ticks.WaitFor(7, 20000));
   timer.SetEnabled(false);
-  const std::vector<double> d = ticks.Spacings();
-  for (double s : d) EXPECT_GE(s, 95.0);
-  EXPECT_LT(Median(d), 122.0) << "the handler's 30 ms were not taken off the wait";
+  ExpectTicksNotEarly(ticks, enabled, 100.0);
+  // Waiting the whole interval after each handler puts 170 ms or more
+  // between ticks; taking the handler off leaves 100 and what load adds.
+  EXPECT_LT(MsBetween(ticks.at[0], ticks.at[6]), 6 * 155.0) << "the handler's 70 ms were not taken off the wait";
 }
 
 // A handler longer than the interval: the next tick follows at once.
@@ -136,11 +152,13 @@ TEST(ThreadedTimer, LongHandlerTicksBackToBack) {
   timer.SetInterval(100);
   timer.SetOnTimer(ticks.Handler());
   timer.SetEnabled(true);
-  ASSERT_TRUE(ticks.WaitFor(5, 10000));
+  ASSERT_TRUE(ticks.WaitFor(5, 20000));
   timer.SetEnabled(false);
-  const std::vector<double> d = ticks.Spacings();
-  for (double s : d) EXPECT_GE(s, 148.0);
-  EXPECT_LT(Median(d), 200.0) << "a wait came between ticks that took longer than the interval";
+  // One user-interface thread: a handler starts after the last one ended.
+  for (double s : ticks.Spacings()) EXPECT_GE(s, 149.0);
+  // A wait between ticks would make it 250 ms or more.
+  EXPECT_LT(MsBetween(ticks.at[0], ticks.at[4]), 4 * 225.0)
+      << "a wait came between ticks that took longer than the interval";
 }
 
 // The property setters start and stop the ticks through UpdateTimer.
@@ -184,18 +202,19 @@ INSTANTIATE_TEST_SUITE_P(Properties, TimerStops,
 TEST(ThreadedTimer, FrozenWorkerGoesOnWhereItStood) {
   Ticks ticks;
   TThreadedTimer timer(nullptr);
-  timer.SetInterval(300);
+  timer.SetInterval(1000);
   timer.SetOnTimer(ticks.Handler());
   timer.SetEnabled(true);
   ASSERT_TRUE(ticks.WaitFor(1, 5000));
   Serve(50);
   timer.SetInterval(0);  // in the middle of the next wait
-  Serve(500);            // its deadline passes while it is frozen
+  Serve(1200);           // its deadline passes while it is frozen
   ASSERT_EQ(ticks.Count(), 1u);
   const Clock::time_point resumed = Clock::now();
-  timer.SetInterval(300);
+  timer.SetInterval(1000);
   ASSERT_TRUE(ticks.WaitFor(2, 5000));
-  EXPECT_LT(MsBetween(resumed, ticks.at[1]), 200.0) << "the frozen wait was started again";
+  // A wait started again would take the whole second.
+  EXPECT_LT(MsBetween(resumed, ticks.at[1]), 600.0) << "the frozen wait was started again";
   timer.SetEnabled(false);
 }
 
@@ -203,7 +222,7 @@ TEST(ThreadedTimer, FrozenWorkerGoesOnWhereItStood) {
 TEST(ThreadedTimer, IntervalChangeAppliesFromTheNextWait) {
   Ticks ticks;
   TThreadedTimer timer(nullptr);
-  timer.SetInterval(600);
+  timer.SetInterval(1500);
   timer.SetOnTimer(ticks.Handler());
   const Clock::time_point enabled = Clock::now();
   timer.SetEnabled(true);
@@ -211,26 +230,32 @@ TEST(ThreadedTimer, IntervalChangeAppliesFromTheNextWait) {
   timer.SetInterval(100);
   ASSERT_TRUE(ticks.WaitFor(3, 10000));
   timer.SetEnabled(false);
-  EXPECT_GE(MsBetween(enabled, ticks.at[0]), 590.0);
-  EXPECT_LT(MsBetween(ticks.at[1], ticks.at[2]), 400.0);
-  EXPECT_GE(MsBetween(ticks.at[1], ticks.at[2]), 95.0);
+  // The first wait kept its 1500 ms; the next ones wait 100 ms each.
+  EXPECT_GE(MsBetween(enabled, ticks.at[0]), 1499.0);
+  EXPECT_GE(MsBetween(enabled, ticks.at[1]), 1598.0);
+  EXPECT_GE(MsBetween(enabled, ticks.at[2]), 1697.0);
+  // Two more waits of the old interval would take 3000 ms.
+  EXPECT_LT(MsBetween(ticks.at[0], ticks.at[2]), 1500.0) << "the new interval did not apply";
 }
 
 // Stop during a wait: the tick comes at once, then a full interval begins.
 TEST(ThreadedTimer, StopCutsTheWaitShort) {
   Ticks ticks;
   TThreadedTimer timer(nullptr);
-  timer.SetInterval(1000);
+  timer.SetInterval(2000);
   timer.SetOnTimer(ticks.Handler());
-  const Clock::time_point enabled = Clock::now();
   timer.SetEnabled(true);
   Serve(200);
   ASSERT_EQ(ticks.Count(), 0u);
+  const Clock::time_point stop = Clock::now();
   timer.Stop();
   ASSERT_TRUE(ticks.WaitFor(1, 5000));
-  EXPECT_LT(MsBetween(enabled, ticks.at[0]), 700.0);
+  // Without Stop the tick would come 1800 ms from here.
+  EXPECT_LT(MsBetween(stop, ticks.at[0]), 1000.0);
   ASSERT_TRUE(ticks.WaitFor(2, 5000));
-  EXPECT_GE(MsBetween(ticks.at[0], ticks.at[1]), 990.0);
+  // The full interval starts after the stopped tick's hand-over began,
+  // which was before its handler started.
+  EXPECT_GE(MsBetween(stop, ticks.at[1]), 1999.0);
   timer.SetEnabled(false);
 }
 
@@ -244,29 +269,31 @@ TEST(ThreadedTimer, StopDuringATickHasNoEffect) {
     ticks.Handler()(sender);
     if (ticks.Count() == 1) timer.Stop();
   });
+  const Clock::time_point enabled = Clock::now();
   timer.SetEnabled(true);
   ASSERT_TRUE(ticks.WaitFor(2, 5000));
   timer.SetEnabled(false);
-  EXPECT_GE(MsBetween(ticks.at[0], ticks.at[1]), 295.0);
+  ExpectTicksNotEarly(ticks, enabled, 300.0);
 }
 
 // Kill ends the worker without a tick; the new one waits a full interval.
 TEST(ThreadedTimer, KillStartsAFreshInterval) {
   Ticks ticks;
   TThreadedTimer timer(nullptr);
-  timer.SetInterval(400);
+  timer.SetInterval(2000);
   timer.SetOnTimer(ticks.Handler());
   timer.SetEnabled(true);
   Serve(250);
   const DWORD before = timer.TimerThread()->ThreadID();
   const Clock::time_point kill = Clock::now();
   timer.Kill();
-  EXPECT_LT(MsBetween(kill, Clock::now()), 100.0) << "the worker was not woken";
+  // Sitting out the old worker's wait would take 1750 ms.
+  EXPECT_LT(MsBetween(kill, Clock::now()), 1000.0) << "the worker was not woken";
   EXPECT_EQ(ticks.Count(), 0u) << "no tick during Kill";
   EXPECT_NE(timer.TimerThread()->ThreadID(), before);
   EXPECT_FALSE(timer.TimerThread()->Suspended());
   ASSERT_TRUE(ticks.WaitFor(1, 5000));
-  EXPECT_GE(MsBetween(kill, ticks.at[0]), 390.0) << "the first tick came at the old worker's deadline";
+  EXPECT_GE(MsBetween(kill, ticks.at[0]), 1999.0) << "the first tick came at the old worker's deadline";
   timer.SetEnabled(false);
 }
 
@@ -278,37 +305,37 @@ TEST(ThreadedTimer, KillOnANeverStartedTimer) {
   const Clock::time_point kill = Clock::now();
   timer.Kill();
   timer.Kill();
-  EXPECT_LT(MsBetween(kill, Clock::now()), 500.0);
+  EXPECT_LT(MsBetween(kill, Clock::now()), 2000.0);
   EXPECT_TRUE(timer.TimerThread()->Suspended());
   timer.SetInterval(100);
   timer.SetOnTimer(ticks.Handler());
   const Clock::time_point enabled = Clock::now();
   timer.SetEnabled(true);
   ASSERT_TRUE(ticks.WaitFor(2, 5000));
-  EXPECT_GE(MsBetween(enabled, ticks.at[0]), 95.0);
   timer.SetEnabled(false);
+  ExpectTicksNotEarly(ticks, enabled, 100.0);
 }
 
 TEST(ThreadedTimer, KillOnAStoppedTimerDiscardsItsFrozenWait) {
   Ticks ticks;
   TThreadedTimer timer(nullptr);
-  timer.SetInterval(300);
+  timer.SetInterval(600);
   timer.SetOnTimer(ticks.Handler());
   timer.SetEnabled(true);
   ASSERT_TRUE(ticks.WaitFor(1, 5000));
   Serve(50);
   timer.SetEnabled(false);  // frozen in its wait
-  Serve(400);               // whose deadline passes
+  Serve(700);               // whose deadline passes
   const Clock::time_point kill = Clock::now();
   timer.Kill();
-  EXPECT_LT(MsBetween(kill, Clock::now()), 500.0);
+  EXPECT_LT(MsBetween(kill, Clock::now()), 2000.0);
   Serve(50);
   EXPECT_EQ(ticks.Count(), 1u) << "Kill handed over no tick";
   EXPECT_TRUE(timer.TimerThread()->Suspended());
   const Clock::time_point enabled = Clock::now();
   timer.SetEnabled(true);
   ASSERT_TRUE(ticks.WaitFor(2, 5000));
-  EXPECT_GE(MsBetween(enabled, ticks.at[1]), 295.0) << "the old worker's expired wait survived Kill";
+  EXPECT_GE(MsBetween(enabled, ticks.at[1]), 599.0) << "the old worker's expired wait survived Kill";
   timer.SetEnabled(false);
 }
 
@@ -344,7 +371,7 @@ TEST(ThreadedTimer, DestructionDuringALongWait) {
   Serve(100);
   const Clock::time_point start = Clock::now();
   timer.reset();
-  EXPECT_LT(MsBetween(start, Clock::now()), 1000.0);
+  EXPECT_LT(MsBetween(start, Clock::now()), 3000.0) << "the destructor sat out the 5000 ms wait";
   Serve(100);
   EXPECT_EQ(ticks.Count(), 0u);
 }
@@ -353,14 +380,14 @@ TEST(ThreadedTimer, DestructionOfIdleAndStoppedTimers) {
   { TThreadedTimer idle(nullptr); }
   Ticks ticks;
   auto timer = std::make_unique<TThreadedTimer>(nullptr);
-  timer->SetInterval(2000);
+  timer->SetInterval(5000);
   timer->SetOnTimer(ticks.Handler());
   timer->SetEnabled(true);
   Serve(50);
   timer->SetEnabled(false);  // frozen in its wait
   const Clock::time_point start = Clock::now();
   timer.reset();
-  EXPECT_LT(MsBetween(start, Clock::now()), 1000.0);
+  EXPECT_LT(MsBetween(start, Clock::now()), 3000.0) << "the destructor sat out the frozen wait";
   EXPECT_EQ(ticks.Count(), 0u);
 }
 
@@ -414,7 +441,7 @@ TEST(ThreadedTimer, HandlerDuringDestructionCannotRestartTheWorker) {
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
   const Clock::time_point start = Clock::now();
   timer.reset();
-  EXPECT_LT(MsBetween(start, Clock::now()), 1000.0);
+  EXPECT_LT(MsBetween(start, Clock::now()), 3000.0);
 }
 
 TEST(ThreadedTimer, HandlerExceptionEndsTheWorkerUntilKill) {

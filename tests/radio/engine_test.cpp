@@ -261,6 +261,12 @@ TEST(EngineTest, ThreadPlaysAtTheFilesRateWhileControlsMove) {
     if (engine.TakeLine(last, line, state)) last = state.lines;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  // A busy machine may not have run the thread long enough for a line yet.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (last == 0 && std::chrono::steady_clock::now() < limit) {
+    if (engine.TakeLine(last, line, state)) last = state.lines;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   engine.Stop();
   EXPECT_FALSE(engine.Running());
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -247,7 +247,7 @@ TEST_F(TimerTest, TheHostServesThreadHandOvers) {
   std::atomic<int> ran{0};
   Handing worker(&ran);
   worker.Resume();
-  for (int i = 0; i < 200 && ran < 3; ++i) host.ServeThreads(25);
+  for (int i = 0; i < 1200 && ran < 3; ++i) host.ServeThreads(25);  // up to 30 s on a busy machine
   EXPECT_EQ(ran, 3);
   worker.WaitFor();
 }
@@ -261,7 +261,7 @@ TEST_F(TimerTest, InRealTimeModeAdvanceServesThreadsAsTimePasses) {
   t->SetInterval(20);
   int ticks = 0;
   t->OnTimer = [&](TObject*) { ++ticks; };
-  for (int i = 0; i < 100 && ran < 3; ++i) host.Advance(40);
+  for (int i = 0; i < 750 && ran < 3; ++i) host.Advance(40);  // up to 30 s on a busy machine
   EXPECT_EQ(ran, 3);
   EXPECT_GE(ticks, 2);
   worker.WaitFor();

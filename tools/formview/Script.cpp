@@ -130,6 +130,18 @@ Command ParseLine(const std::string& raw, int line) {
       throw ScriptError(line, "'wait' expects milliseconds from 0 to 3600000");
     }
     noMore(2);
+  } else if (op == "waitfor") {
+    c.op = Op::WaitFor;
+    if (w.size() < 3) throw ScriptError(line, "'waitfor' expects NAME.EVENT N [TIMEOUT_MS]");
+    Target(w[1], c, op);
+    if (!ParseInt(w[2], c.count) || c.count < 1 || c.count > 1000000) {
+      throw ScriptError(line, "'waitfor' expects a count from 1 to 1000000");
+    }
+    c.ms = 10000;
+    if (w.size() > 3 && (!ParseInt(w[3], c.ms) || c.ms < 0 || c.ms > 3600000)) {
+      throw ScriptError(line, "'waitfor' expects a time-out in milliseconds from 0 to 3600000");
+    }
+    noMore(4);
   } else if (op == "set") {
     c.op = Op::Set;
     if (w.size() < 3) throw ScriptError(line, "'set' expects NAME.PROP VALUE");

@@ -4,13 +4,24 @@
 //   click X Y [left|right|middle] [shift] [ctrl] [alt]
 //   down X Y [button] | up X Y [button] | move X Y | dblclick X Y
 //   key VK_NAME|CODE [shift] [ctrl]
-//   wait MS
+//   wait MS                    advances the virtual clock by MS (see below)
+//   waitfor NAME.EVENT N [TIMEOUT_MS]
 //   set NAME.PROP VALUE        VALUE in form-file syntax (a handler name or nil for an event)
 //   get NAME.PROP
 //   call NAME.METHOD [ARGS]
 //   resize NAME W H
 //   png FILE
 //   dump FILE
+//
+// `wait` moves the headless host's virtual clock: the form's TTimers tick
+// at their virtual times, the same in every run. The same time also passes
+// in real time, serving the threads' hand-overs meanwhile, so that a
+// TThreadedTimer (a real thread on the real clock) runs alongside; how many
+// of its ticks fall within a wait depends on how the machine schedules it.
+// `waitfor` serves the threads' hand-overs until the event NAME.EVENT (one
+// that `set` or the form bound) has been raised N more times, without moving
+// the virtual clock; after TIMEOUT_MS of real time (default 10000) the
+// script fails as at a bad line.
 //
 // Blank lines and lines starting with '#' are skipped; a '#' after a command
 // starts a comment unless it stands inside a quoted value.
@@ -26,7 +37,7 @@ struct ScriptError : std::runtime_error {
   int line;
 };
 
-enum class Op { Click, Down, Up, Move, DblClick, Key, Wait, Set, Get, Call, Resize, Png, Dump };
+enum class Op { Click, Down, Up, Move, DblClick, Key, Wait, WaitFor, Set, Get, Call, Resize, Png, Dump };
 
 struct Command {
   Op op;
@@ -34,11 +45,12 @@ struct Command {
   int x = 0, y = 0;  // mouse coordinates; resize W H
   TMouseButton button = mbLeft;
   TShiftState shift;
-  unsigned key = 0;    // virtual-key code
-  long long ms = 0;    // wait
-  std::string name;    // component name (set/get/call/resize)
-  std::string member;  // property or method
-  std::string text;    // set value, call arguments, file name
+  unsigned key = 0;     // virtual-key code
+  long long ms = 0;     // wait; waitfor's time-out
+  long long count = 0;  // waitfor
+  std::string name;     // component name (set/get/call/resize)
+  std::string member;   // property or method
+  std::string text;     // set value, call arguments, file name
 };
 
 // Parses a whole script; throws ScriptError with the line of the first bad line.

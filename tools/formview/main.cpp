@@ -10,19 +10,22 @@
 //
 // Exit status: 0 all went well (also for --help); 1 the form or the module
 // cannot be read (missing, malformed, too large); 2 a bad command line, a
-// script that cannot be read, or a bad script line, after which nothing more
-// runs.
+// script that cannot be read, or a bad script line (a waitfor that runs out
+// of time included), after which nothing more runs.
 
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <new>
 #include <sstream>
@@ -33,6 +36,7 @@
 #include "package/PackageInfo.h"
 #include "rtl/Files.h"
 #include "rtl/Modules.h"
+#include "rtl/Threads.h"
 #include "rtl/TypInfo.h"
 #include "vcl/Diagnostics.h"
 #include "vcl/Forms.h"
@@ -187,11 +191,20 @@ std::string ShiftText(TShiftState s) {
 
 const char* ButtonText(TMouseButton b) { return b == mbLeft ? "mbLeft" : b == mbRight ? "mbRight" : "mbMiddle"; }
 
+// How many times each bound event has been raised (for waitfor); events
+// run on this thread only.
+std::map<std::pair<const TComponent*, std::string>, long long>& RaisedCounts() {
+  static std::map<std::pair<const TComponent*, std::string>, long long> counts;
+  return counts;
+}
+
 // Every event prints one line: "event NAME.EVENT", then for mouse events the
 // button, the shift state and X Y.
 void BindPrinter(TComponent* component, const PropInfo& event) {
   const std::string label = component->Name() + "." + event.Name();
-  event.BindEvent(component, [label](const EventCall& call) {
+  const std::pair<const TComponent*, std::string> key{component, event.Name()};
+  event.BindEvent(component, [label, key](const EventCall& call) {
+    ++RaisedCounts()[key];
     std::ostringstream line;
     line << "event " << label;
     switch (call.Kind) {
@@ -289,6 +302,34 @@ bool IsHandlerName(const std::string& text) {
   return true;
 }
 
+// waitfor: serves the threads' hand-overs until the event has been raised
+// c.count more times or c.ms of real time have passed; the virtual clock
+// stands still meanwhile.
+void WaitForEvent(const Command& c, TComponent* target, THeadlessHost& host) {
+  const ClassInfo* cls = ClassInfoOf(target);
+  const PropertyTarget t = cls ? FindPropertyPath(target, *cls, c.member) : PropertyTarget{};
+  if (!t.prop || t.prop->Kind() != PropKind::Event) {
+    throw ScriptError(c.line, "'" + c.name + "' has no event '" + c.member + "'");
+  }
+  const std::pair<const TComponent*, std::string> key{target, t.prop->Name()};
+  const long long goal = RaisedCounts()[key] + c.count;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(c.ms);
+  for (;;) {
+    if (RaisedCounts()[key] >= goal) break;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      CheckSynchronize(0);
+      if (RaisedCounts()[key] >= goal) break;
+      throw ScriptError(c.line, c.name + "." + c.member + " was raised " +
+                                    std::to_string(RaisedCounts()[key] - goal + c.count) + " of " +
+                                    std::to_string(c.count) + " times in " + std::to_string(c.ms) + " ms");
+    }
+    CheckSynchronize(static_cast<int>(std::min<long long>(left.count(), 10)));
+  }
+  host.PaintPending();
+}
+
 void Run(const Command& c, TForm* form, THeadlessHost& host, FormviewHost& context) {
   auto component = [&]() -> TComponent* {
     TComponent* found = FindByName(form, c.name);
@@ -303,6 +344,7 @@ void Run(const Command& c, TForm* form, THeadlessHost& host, FormviewHost& conte
     case Op::DblClick: host.DblClick(c.x, c.y, c.shift); break;
     case Op::Key: host.PressKey(static_cast<WORD>(c.key), c.shift); break;
     case Op::Wait: host.Advance(static_cast<uint64_t>(c.ms)); break;
+    case Op::WaitFor: WaitForEvent(c, component(), host); break;
     case Op::Set: {
       TComponent* target = component();
       const ClassInfo* cls = ClassInfoOf(target);

@@ -99,10 +99,15 @@ int RunPanel(const FrontPanelOptions& o, std::unique_ptr<PanelReceiver> receiver
   // thread, handed over by the panel's timer, whose worker an escaping
   // exception would end without a word).
   std::string writeError;
+  bool startReported = false;
   panel->OnLine = [&](long long line) {
     // The start is taken after two seconds of lines, once everything drawn
     // on first use exists (pictures and canvases that controls make then).
-    if (o.reportMemory && line == std::max<long long>(1, 2 * o.lines)) ReportMemory("start");
+    // Lines that come together may skip a number: the first at or past it.
+    if (o.reportMemory && !startReported && line >= std::max<long long>(1, 2 * o.lines)) {
+      startReported = true;
+      ReportMemory("start");
+    }
     if (!out.empty()) {
       char name[32];
       std::snprintf(name, sizeof name, "frame-%05lld.png", line);
