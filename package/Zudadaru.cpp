@@ -4,13 +4,19 @@
 
 #include "package/Zudadaru.h"
 
+#include <dlfcn.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "package/Classes.h"
 #include "package/Resources.h"
+#include "rtl/TypInfo.h"
+#include "vcl/Forms.h"
 
 namespace zudadaru {
 namespace {
@@ -69,8 +75,57 @@ extern "C" void Initialize() {
   for (auto& u : zudadaru::gUnits) zudadaru::StartUnit(u);
 }
 
+namespace zudadaru {
+namespace {
+
+// Whether the component's class is, or derives from, one of this module's.
+bool OfThisModule(const TComponent* c) {
+  for (const ClassInfo* info = ClassInfoOf(c); info != nullptr; info = info->Parent())
+    if (info->Module() == Instance()) return true;
+  return false;
+}
+
+void CollectLive(const TComponent* c, std::vector<std::string>& out) {
+  if (OfThisModule(c))
+    out.push_back((c->Name().empty() ? std::string("(unnamed)") : c->Name()) + ": " + ClassInfoOf(c)->Name());
+  for (int i = 0; i < c->ComponentCount(); ++i) CollectLive(c->Components(i), out);
+}
+
+// Components of this module's classes still alive on the screen's forms
+// (and what those forms own): unmapping the module would leave their code
+// gone under them, and freeing them later would jump into unmapped memory.
+std::vector<std::string> LiveComponents() {
+  std::vector<std::string> out;
+  for (int i = 0; i < Screen.FormCount(); ++i) CollectLive(Screen.Forms(i), out);
+  return out;
+}
+
+// Keeps the module mapped until the process ends: a later dlclose is then
+// harmless (the dynamic loader's "no delete" mark on this module).
+void StayMapped() {
+  Dl_info self{};
+  if (dladdr(reinterpret_cast<void*>(&LiveComponents), &self) != 0 && self.dli_fname != nullptr)
+    dlopen(self.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+}  // namespace
+}  // namespace zudadaru
+
+// Finalize while forms with the module's components are alive is a host's
+// mistake that would crash later, when those forms are freed after dlclose:
+// it is diagnosed on standard error and the module stays mapped.
 extern "C" void Finalize() {
   for (int i = zudadaru::kUnitCount - 1; i >= 0; --i) zudadaru::ShutUnit(zudadaru::gUnits[i]);
+  const std::vector<std::string> live = zudadaru::LiveComponents();
+  if (live.empty()) return;
+  std::string list;
+  for (size_t i = 0; i < live.size() && i < 5; ++i) list += (i ? ", " : "") + live[i];
+  if (live.size() > 5) list += ", ...";
+  std::fprintf(stderr,
+               "ZUDADaru: Finalize with %zu component%s of its classes alive (%s): the module stays mapped until the "
+               "process ends; free the forms before unloading it\n",
+               live.size(), live.size() == 1 ? "" : "s", list.c_str());
+  zudadaru::StayMapped();
 }
 
 extern "C" int ZudadaruEntry(HINSTANCE, unsigned, void*) { return 1; }

@@ -146,4 +146,29 @@ TEST(ModuleUnload, LoadUnloadAndLoadAgainInOneProcess) {
   EXPECT_NE(FindClass("TForm"), nullptr) << "the platform's classes stay";
 }
 
+// A host that finalizes the module while one of its forms is alive would
+// crash when it frees that form after dlclose: the module says so and stays
+// mapped, so that freeing the form later is safe.
+TEST(ModuleUnload, FinalizeWithAFormAliveKeepsTheModuleMapped) {
+  RegisterPlatformClasses();
+  void* handle = dlopen(ZD_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(handle, nullptr) << dlerror();
+  auto initialize = reinterpret_cast<void (*)()>(dlsym(handle, "Initialize"));
+  auto finalize = reinterpret_cast<void (*)()>(dlsym(handle, "Finalize"));
+  ASSERT_TRUE(initialize && finalize);
+  initialize();
+  std::unique_ptr<TComponent> form(
+      ReadForm("object F: TForm\n  object Meter: TSMeter\n    Width = 120\n"
+               "    Height = 90\n  end\nend\n",
+               "alive.dfm"));
+  testing::internal::CaptureStderr();
+  finalize();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("Finalize with 1 component of its classes alive (Meter: TSMeter)"), std::string::npos) << said;
+  EXPECT_EQ(dlclose(handle), 0) << dlerror();
+  EXPECT_NE(dlopen(ZD_MODULE_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the module stays mapped";
+  form.reset();  // runs the meter's code: still there
+  EXPECT_EQ(FindClass("TSMeter") != nullptr, true) << "its classes stay registered while it stays";
+}
+
 }  // namespace
