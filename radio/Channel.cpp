@@ -1,6 +1,7 @@
 #include "radio/Channel.h"
 
 #include "radio/CarrierPll.h"
+#include "radio/Filters.h"
 #include "radio/Mixer.h"
 #include "radio/WideFm.h"
 
@@ -16,7 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <numbers>
-#include <numeric>
 #include <stdexcept>
 #include <vector>
 
@@ -37,7 +37,7 @@ constexpr float kStopBandDb = 100;
 // both, but its half-band design leaks a little memory at every creation
 // in liquid 1.5, and these stages are cheaper.)
 constexpr double kFirstStageRate = 4 * kAudio;
-constexpr unsigned kMaxPhases = 480;
+constexpr unsigned kMaxPhases = AudioRatio::kMaxPhases;
 constexpr double kMinWideFmRate = 100000;
 // The resampler's anti-alias transition, centred on 24 kHz: aliases land
 // only in the top 3 kHz of the audio band, beyond every passband but the
@@ -74,48 +74,21 @@ bool ValidMode(Mode mode) {
 
 double Finite(double value, double fallback) { return std::isnan(value) ? fallback : value; }
 
-// The resampler's ratio 48 kHz / (inputRate / decimation) as P / Q in lowest
-// terms, when it is one the rational resampler takes: P <= kMaxPhases and a
-// block of Q samples no longer than 1 ms (the most audio it holds back).
-// {0, 0} otherwise (a rate that is not a whole number of hertz, say).
-struct Ratio {
-  unsigned p = 0, q = 0;
-};
-Ratio RationalRatio(double inputRate, unsigned decimation) {
-  if (inputRate != std::floor(inputRate) || inputRate >= 4e9) return {};
-  const auto num = static_cast<uint64_t>(kAudio) * decimation, den = static_cast<uint64_t>(inputRate);
-  const uint64_t g = std::gcd(num, den);
-  const double blockSeconds = static_cast<double>(den / g) * decimation / inputRate;
-  if (num / g > kMaxPhases || blockSeconds > 1e-3) return {};
-  return {static_cast<unsigned>(num / g), static_cast<unsigned>(den / g)};
-}
-
 // The first stage's factor: the stage rate stays within kFirstStageRate ..
 // twice that; among those factors, the one whose resampler ratio is
 // simplest (the fewest filter phases, then the shortest block).
 unsigned FirstDecimation(double inputRate) {
   const auto most = static_cast<unsigned>(inputRate / kFirstStageRate);
   unsigned best = most;
-  Ratio bestRatio = RationalRatio(inputRate, most);
+  AudioRatio bestRatio = AudioRatioOf(inputRate, most);
   for (unsigned d = most - 1; d >= 1 && inputRate / d < 2 * kFirstStageRate; --d) {
-    const Ratio r = RationalRatio(inputRate, d);
+    const AudioRatio r = AudioRatioOf(inputRate, d);
     if (r.p > 0 && (bestRatio.p == 0 || r.p + r.q < bestRatio.p + bestRatio.q)) {
       best = d;
       bestRatio = r;
     }
   }
   return best;
-}
-
-// A Kaiser low-pass of `n` taps, cutoff fc (normalised), DC gain 1.
-std::vector<float> LowPass(unsigned n, float fc) {
-  std::vector<float> h(n);
-  liquid_firdes_kaiser(n, fc, kStopBandDb, 0.0f, h.data());
-  double sum = 0;
-  for (float v : h) sum += v;
-  if (sum != 0)
-    for (float& v : h) v = static_cast<float>(v / sum);
-  return h;
 }
 
 }  // namespace
@@ -226,7 +199,7 @@ ChannelReceiver::ChannelReceiver(double inputRate, size_t maxBlock)
     const float df = static_cast<float>((stageRate - kAudio) / inputRate);
     unsigned n = estimate_req_filter_len(df, kStopBandDb);
     n = std::max(n, 2 * c.decimation + 1);
-    std::vector<float> h = LowPass(n, static_cast<float>(0.5 / c.decimation));
+    std::vector<float> h = KaiserLowPass(n, 0.5 / c.decimation, kStopBandDb);
     c.decimator = firdecim_crcf_create(c.decimation, h.data(), n);
   }
   if (stageRate != kAudio) {
@@ -235,7 +208,7 @@ ChannelReceiver::ChannelReceiver(double inputRate, size_t maxBlock)
     const bool down = c.resampleRate < 1;
     const double cutoffHz = down ? kAudio / 2 : 0.45 * stageRate;
     const double transitionHz = down ? kResampleTransition : 0.05 * stageRate;
-    const Ratio ratio = RationalRatio(inputRate, c.decimation);
+    const AudioRatio ratio = AudioRatioOf(inputRate, c.decimation);
     if (ratio.p > 0) {
       const unsigned p = ratio.p, q = ratio.q;
       // The prototype runs at P times the stage rate; m taps a branch on
@@ -243,7 +216,7 @@ ChannelReceiver::ChannelReceiver(double inputRate, size_t maxBlock)
       const double protoRate = p * stageRate;
       const auto m = std::max(
           4u, static_cast<unsigned>(std::ceil((kStopBandDb - 7.95) / (14.26 * transitionHz / protoRate) / (2.0 * p))));
-      std::vector<float> h = LowPass(2 * p * m, static_cast<float>(cutoffHz / protoRate));
+      std::vector<float> h = KaiserLowPass(2 * p * m, cutoffHz / protoRate, kStopBandDb);
       for (float& v : h) v *= static_cast<float>(p);  // each branch keeps unit gain
       c.rational = rresamp_crcf_create(p, q, m, h.data());
       rresamp_crcf_set_scale(c.rational, 1.0f);
@@ -337,7 +310,7 @@ void ChannelReceiver::Configure(const ChannelSettings& settings) {
     // transition beyond. The others cut at their edges.
     const double edge = s.mode == Mode::FM ? width / 2 + transition / 2 : width / 2;
     const float fc = static_cast<float>(std::min(edge / kAudio, 0.45));
-    const std::vector<float> h = LowPass(n, fc);
+    const std::vector<float> h = KaiserLowPass(n, fc, kStopBandDb);
     if (c.filter) firfilt_crcf_destroy(c.filter);
     std::vector<float> taps = h;
     c.filter = firfilt_crcf_create(taps.data(), n);

@@ -1,5 +1,7 @@
 #include "radio/WideFm.h"
 
+#include "radio/Filters.h"
+
 // liquid-dsp takes std::complex<float> as its complex type when <complex>
 // comes first.
 #include <complex>
@@ -10,7 +12,6 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
-#include <numeric>
 #include <stdexcept>
 
 namespace radio {
@@ -26,17 +27,6 @@ constexpr double kStageRate = 300000;
 // The audio band's low-pass: flat to 15 kHz, 100 dB down from 18.5 kHz
 // (below the pilot).
 constexpr double kAudioPassHz = 15000, kAudioStopHz = 18500;
-constexpr unsigned kMaxPhases = 480;
-
-std::vector<float> LowPass(unsigned n, double fc) {
-  std::vector<float> h(n);
-  liquid_firdes_kaiser(n, static_cast<float>(fc), kStopBandDb, 0.0f, h.data());
-  double sum = 0;
-  for (float v : h) sum += v;
-  if (sum != 0)
-    for (float& v : h) v = static_cast<float>(v / sum);
-  return h;
-}
 
 }  // namespace
 
@@ -76,21 +66,14 @@ WideFm::WideFm(double inputRate, size_t maxBlock)
   // The audio: a low-pass at the stage rate and the change to 48 kHz in one
   // filter bank, rational where the ratio is simple.
   s.ratio = kAudio / FStageRate;
-  unsigned p = 0, q = 0;
-  if (inputRate == std::floor(inputRate) && inputRate < 4e9) {
-    const auto num = static_cast<uint64_t>(kAudio) * s.decimation, den = static_cast<uint64_t>(inputRate);
-    const uint64_t g = std::gcd(num, den);
-    if (num / g <= kMaxPhases && static_cast<double>(den / g) / FStageRate <= 1e-3) {
-      p = static_cast<unsigned>(num / g);
-      q = static_cast<unsigned>(den / g);
-    }
-  }
+  const AudioRatio ratio = AudioRatioOf(inputRate, s.decimation);
+  const unsigned p = ratio.p, q = ratio.q;
   const double cutoff = (kAudioPassHz + kAudioStopHz) / 2, transition = kAudioStopHz - kAudioPassHz;
   if (p > 0) {
     const double protoRate = p * FStageRate;
     const auto m = std::max(
         4u, static_cast<unsigned>(std::ceil((kStopBandDb - 7.95) / (14.26 * transition / protoRate) / (2.0 * p))));
-    std::vector<float> h = LowPass(2 * p * m, cutoff / protoRate);
+    std::vector<float> h = KaiserLowPass(2 * p * m, cutoff / protoRate, kStopBandDb);
     for (float& v : h) v *= static_cast<float>(p);
     s.rational = rresamp_rrrf_create(p, q, m, h.data());
     rresamp_rrrf_set_scale(s.rational, 1.0f);
@@ -118,7 +101,7 @@ void WideFm::Configure(double bandwidthHz, double deemphasisUs) {
     const double df = std::max((FStageRate - bw) / FInputRate, 0.01);
     unsigned n = estimate_req_filter_len(static_cast<float>(df), kStopBandDb);
     n = std::max(n, 2 * s.decimation + 1);
-    std::vector<float> h = LowPass(n, 0.5 / s.decimation);
+    std::vector<float> h = KaiserLowPass(n, 0.5 / s.decimation, kStopBandDb);
     if (s.decimator) firdecim_crcf_destroy(s.decimator);
     s.decimator = firdecim_crcf_create(s.decimation, h.data(), n);
     s.carry = 0;
