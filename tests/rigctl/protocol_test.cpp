@@ -1,0 +1,4 @@
+#include <gtest/gtest.h>
+
+#include "FakeRigTarget.h"
+#include "rigctl/RigProtocol.h"
