@@ -71,7 +71,6 @@ void Serve(Client& c, RigProtocol& protocol) {
     c.queued += reply.text;
     if (reply.close) c.closing = true;
   }
-  if (c.queued.size() > RigServer::kMaxQueuedReply) c.dead = true;
 }
 
 }  // namespace
@@ -156,6 +155,9 @@ void RigServer::Run() {
           c.dead = true;
       }
       if (!c.dead && !Flush(c)) c.dead = true;
+      // What the socket did not take waits here; a client that lets it
+      // grow past the cap does not read its replies.
+      if (c.queued.size() > kMaxQueuedReply) c.dead = true;
       if (!c.dead && c.closing && c.queued.empty()) c.dead = true;
     }
     clients.remove_if([](const Client& c) {
