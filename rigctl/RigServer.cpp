@@ -130,20 +130,24 @@ void RigServer::Run() {
   RigProtocol protocol(target_);
   std::list<Client> clients;
   std::vector<pollfd> fds;
+  // Out of descriptors: the pending connection stays readable, so accepting
+  // rests for a moment instead of spinning.
+  bool acceptResting = false;
   for (;;) {
     fds.clear();
     fds.push_back({wakeRead_, POLLIN, 0});
-    fds.push_back({listenFd_, POLLIN, 0});
+    fds.push_back({listenFd_, static_cast<short>(acceptResting ? 0 : POLLIN), 0});
     for (const Client& c : clients) {
       short events = c.closing ? 0 : POLLIN;
       if (!c.queued.empty()) events |= POLLOUT;
       fds.push_back({c.fd, events, 0});
     }
-    if (poll(fds.data(), fds.size(), -1) < 0) {
+    if (poll(fds.data(), fds.size(), acceptResting ? 100 : -1) < 0) {
       if (errno == EINTR) continue;
       break;
     }
     if (fds[0].revents) break;
+    acceptResting = false;
 
     std::size_t i = 2;
     for (Client& c : clients) {
@@ -168,7 +172,10 @@ void RigServer::Run() {
     if (fds[1].revents & POLLIN) {
       for (;;) {
         const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) break;
+        if (fd < 0) {
+          acceptResting = errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM;
+          break;
+        }
         if (clients.size() >= kMaxClients) {
           close(fd);
           continue;
