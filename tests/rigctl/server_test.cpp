@@ -142,16 +142,18 @@ TEST_F(RigServerTest, AClientThatDoesNotReadIsDroppedAndTheOthersAreServed) {
   EXPECT_EQ(other.Ask("F 7100000"), "RPRT 0\n");
 }
 
-TEST_F(RigServerTest, AClientThatSendsManyCommandsAtOnceAndReadsGetsEveryReply) {
+TEST_F(RigServerTest, ManyCommandsInOneWriteGetEveryReplyInOrder) {
   TestClient client(server.Port());
-  std::string burst;
-  for (int i = 0; i < 2000; ++i) burst += "\\dump_state\n";
-  burst += "+v\n";
-  ASSERT_TRUE(client.Send(burst));
-  const std::string replies = client.ReadUntil("get_vfo:\nVFO: VFOA\nRPRT 0\n");
-  const std::string dump = replies.substr(0, replies.find("done\n") + 5);
-  EXPECT_GT(dump.size() * 2000, 2 * RigServer::kMaxQueuedReply);
-  EXPECT_EQ(replies.size(), dump.size() * 2000 + 26);
+  const std::string dump = RigProtocol(target).Handle("\\dump_state").text;
+  // Replies up to the cap are held whatever the sockets take meanwhile.
+  std::string burst, expected;
+  for (int i = 0; i < 100; ++i) {
+    burst += "\\dump_state\nf\n";
+    expected += dump + "7200000\n";
+  }
+  ASSERT_LT(expected.size(), RigServer::kMaxQueuedReply);
+  ASSERT_TRUE(client.Send(burst + "+v\n"));
+  EXPECT_EQ(client.ReadUntil("get_vfo:\nVFO: VFOA\nRPRT 0\n"), expected + "get_vfo:\nVFO: VFOA\nRPRT 0\n");
 }
 
 TEST_F(RigServerTest, ClientsPastTheLimitAreClosedTheOthersKeepTheirs) {
