@@ -160,6 +160,8 @@ TEST(FrontpanelCliTest, UsageErrorsAreOneLineAndHelpIsUsage) {
       {{"--out", ""}, "--out needs a value, not an empty one"},
       {{"--iq", good, "--rate", "96000", "--audio-out", ""}, "--audio-out needs a value, not an empty one"},
       {{"--mode", "AM"}, "need --iq"},
+      {{"--rigctl-listen", "127.0.0.1"}, "--rigctl-listen needs --rigctl"},
+      {{"--rigctl", "70000"}, "--rigctl out of range"},
       {{"--iq", good, "--rate", "96000", "--mode", "WFM"}, "unknown mode WFM"},  // no key on the panel for it
   };
   for (const Case& c : cases) {

@@ -12,8 +12,11 @@ const char* const kFrontPanelUsage =
     "                   | --device ARGS [--rate HZ] [--center HZ] [--gain DB]]\n"
     "                  [--tune HZ] [--mode AM|ECSS|FM|LSB|USB|CW|DRM] [--audio-out FILE.wav] [--no-sound]\n"
     "                  [--calibrate DB] [--window NAME] [--average N] [--fft N]\n"
+    "                  [--rigctl [PORT] [--rigctl-listen ADDR]]\n"
     "  --layout FILE    a form file that replaces the panel's own layout\n"
     "  --print-layout   prints where the displays and the mode keys are once the panel is shown\n"
+    "  --rigctl [PORT]  rig control for logging and digital-mode programs (hamlib's NET rigctl,\n"
+    "                   default port 4532) on 127.0.0.1, or on ADDR with --rigctl-listen\n"
     "exit status: 0 it ran, 1 an input or output that cannot be used, 2 a bad command line\n";
 
 namespace {
@@ -46,6 +49,20 @@ public:
     return v;
   }
 
+  // The next argument when it is a number (an optional value); else nothing
+  // is taken.
+  std::optional<long> OptionalNumber(long lo, long hi) {
+    if (FAt + 1 >= FArgc) return std::nullopt;
+    const std::string text = FArgv[FAt + 1];
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || end == text.c_str() || *end) return std::nullopt;
+    const std::string option = Option();
+    ++FAt;
+    if (v < lo || v > hi) throw UsageError(option + " out of range: " + text);
+    return v;
+  }
+
   long Number(long lo, long hi) {
     const std::string option = Option();
     const std::string text = Value();
@@ -63,6 +80,7 @@ private:
 
 // The options that need or exclude each other, once all are read.
 void CheckTogether(FrontPanelOptions& o, bool linesGiven) {
+  if (!o.rigctlAddress.empty() && !o.rigctlPort) throw UsageError("--rigctl-listen needs --rigctl");
   if (!o.iqPath.empty() && !o.deviceArgs.empty()) throw UsageError("--iq and --device exclude each other");
   if (!o.Simulated()) return;
   if (o.sampleRate) {
@@ -86,6 +104,10 @@ FrontPanelOptions ParseOptions(int argc, const char* const* argv) {
     if (a == "--help" || a == "-h") {
       o.help = true;
       return o;
+    } else if (a == "--rigctl") {
+      o.rigctlPort = static_cast<int>(args.OptionalNumber(0, 65535).value_or(4532));
+    } else if (a == "--rigctl-listen") {
+      o.rigctlAddress = args.Value();
     } else if (a == "--iq") {
       o.iqPath = args.Value();
     } else if (a == "--device") {

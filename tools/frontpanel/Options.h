@@ -32,6 +32,8 @@ struct FrontPanelOptions {
   std::string out;         // the frames' folder; empty: none (or the default, decided by the host)
   std::string layoutPath;  // a form file in place of the panel's own layout; empty: the compiled-in one
   std::string iqPath, deviceArgs, audioOut;
+  std::optional<int> rigctlPort;  // rig control's TCP port (0: any free one); none: no rig control
+  std::string rigctlAddress;      // where it listens; empty: 127.0.0.1
   std::optional<double> sampleRate, center, tune, gain;
   std::optional<radio::IqFormat> format;
   std::optional<radio::Mode> mode;

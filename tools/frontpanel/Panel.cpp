@@ -201,3 +201,16 @@ double TFrontPanel::FrequencyAt(int x) const { return FDisplay->FrequencyAt(x); 
 double TFrontPanel::XOf(double hz) const { return FDisplay->XOf(hz); }
 int TFrontPanel::YOf(double dB) const { return FDisplay->YOf(dB); }
 void TFrontPanel::Tune(double hz) { FDisplay->Tune(hz); }
+
+void TFrontPanel::SelectMode(PanelReceiver::Mode mode) {
+  FKeys->SetMode(static_cast<int>(mode));
+  FReceiver->SetMode(mode);
+  ShowTuning();
+}
+
+void TFrontPanel::SelectBandwidth(double hz) {
+  if (!(hz > 0)) return;
+  FKeys->SetBandwidth(hz);
+  FReceiver->SetBandwidth(hz);
+  ShowTuning();
+}

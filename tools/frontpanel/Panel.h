@@ -88,6 +88,10 @@ public:
   // Tunes the receiver and shows the new tuning. A tuning outside the band
   // stops at its edge, or moves the band when the receiver can (a device).
   void Tune(double hz);
+  // As the mode key and the nearest bandwidth key would, for a remote
+  // control: the keys show it, the receiver takes it (the width exactly).
+  void SelectMode(PanelReceiver::Mode mode);
+  void SelectBandwidth(double hz);
   const PanelReceiver& Receiver() const { return *FReceiver; }
   PanelReceiver& Receiver() { return *FReceiver; }
   // The level axis of the spectrum, bottom to top (the receiver's).

@@ -16,6 +16,8 @@
 #include "IqReceiver.h"
 #include "OpenReceiver.h"
 #include "Panel.h"
+#include "PanelRigTarget.h"
+#include "rigctl/RigServer.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Gdi.h"
 #include "vcl/Graphics.h"
@@ -90,6 +92,25 @@ int RunPanel(const FrontPanelOptions& o, std::unique_ptr<PanelReceiver> receiver
     return 1;
   }
   host->Show(panel.get());
+  // Rig control: the server's thread meets the panel in its target, which
+  // the panel serves on every line.
+  std::unique_ptr<PanelRigTarget> rigTarget;
+  std::unique_ptr<rigctl::RigServer> rigServer;
+  if (o.rigctlPort) {
+    rigTarget = std::make_unique<PanelRigTarget>(*panel);
+    rigctl::RigServerOptions listen;
+    listen.port = static_cast<uint16_t>(*o.rigctlPort);
+    if (!o.rigctlAddress.empty()) listen.address = o.rigctlAddress;
+    rigServer = std::make_unique<rigctl::RigServer>(*rigTarget, listen);
+    try {
+      rigServer->Start();
+    } catch (const std::exception& e) {
+      std::cerr << "frontpanel: " << e.what() << "\n";
+      return 1;
+    }
+    std::printf("frontpanel: rig control on %s:%u\n", listen.address.c_str(), static_cast<unsigned>(rigServer->Port()));
+    std::fflush(stdout);
+  }
   if (o.printLayout) PrintLayout(*panel);
   const auto started = std::chrono::steady_clock::now();
   const double cpuStart = CpuSeconds();
@@ -101,6 +122,7 @@ int RunPanel(const FrontPanelOptions& o, std::unique_ptr<PanelReceiver> receiver
   std::string writeError;
   bool startReported = false;
   panel->OnLine = [&](long long line) {
+    if (rigTarget) rigTarget->Serve();
     // The start is taken after two seconds of lines, once everything drawn
     // on first use exists (pictures and canvases that controls make then).
     // Lines that come together may skip a number: the first at or past it.
@@ -151,6 +173,7 @@ int RunPanel(const FrontPanelOptions& o, std::unique_ptr<PanelReceiver> receiver
     Application.SetMainForm(panel.get());
     Application.Run();
   }
+  if (rigServer) rigServer->Stop();
   panel->Stop();
   if (o.reportMemory) ReportMemory("end");
   const double wall = elapsed();
