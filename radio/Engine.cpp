@@ -126,6 +126,15 @@ void Engine::SetTuningHz(double hz) {
 void Engine::SetMode(Mode mode) {
   Want([&] { FWanted.mode = mode; });
 }
+void Engine::SetCwPitchHz(double hz) {
+  Want([&] { FWanted.cwPitchHz = hz; });
+}
+void Engine::SetDeemphasisUs(double us) {
+  Want([&] { FWanted.deemphasisUs = us; });
+}
+void Engine::SetEcssSideBand(SideBand side) {
+  Want([&] { FWanted.ecssSideBand = side; });
+}
 void Engine::SetBandwidthHz(double hz) {
   Want([&] { FWanted.bandwidthHz = hz; });
 }

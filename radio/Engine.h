@@ -71,8 +71,11 @@ public:
   void SetBandwidthHz(double hz);
   void SetSquelchDbm(double dbm);
   void SetVolume(double zeroToOne);
-  void SetRfGainDb(double db);  // a device's gain; a file's samples are scaled
-  void SetAgc(AgcSpeed speed);  // medium at the start
+  void SetRfGainDb(double db);          // a device's gain; a file's samples are scaled
+  void SetAgc(AgcSpeed speed);          // medium at the start
+  void SetCwPitchHz(double hz);         // the CW beat note (700 Hz at the start)
+  void SetDeemphasisUs(double us);      // wide FM's (50 us at the start; 0: none)
+  void SetEcssSideBand(SideBand side);  // both at the start
   // A device is retuned; a file's band stays where it is (false).
   bool SetCenterHz(double hz);
   // A device's rates, and a change of rate: the processing thread stops, the

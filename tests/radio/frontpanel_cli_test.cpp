@@ -161,6 +161,9 @@ TEST(FrontpanelCliTest, UsageErrorsAreOneLineAndHelpIsUsage) {
       {{"--iq", good, "--rate", "96000", "--audio-out", ""}, "--audio-out needs a value, not an empty one"},
       {{"--mode", "AM"}, "need --iq"},
       {{"--rigctl-listen", "127.0.0.1"}, "--rigctl-listen needs --rigctl"},
+      {{"--iq", good, "--rate", "96000", "--agc", "quick"}, "unknown AGC speed quick"},
+      {{"--iq", good, "--rate", "96000", "--bandwidth", "5"}, "--bandwidth out of range"},
+      {{"--agc", "fast"}, "need --iq"},
       {{"--rigctl", "70000"}, "--rigctl out of range"},
       {{"--iq", good, "--rate", "96000", "--mode", "WFM"}, "unknown mode WFM"},  // no key on the panel for it
   };

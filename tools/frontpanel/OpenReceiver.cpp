@@ -84,6 +84,9 @@ std::unique_ptr<PanelReceiver> OpenReceiver(const FrontPanelOptions& o) {
     auto iq = std::make_unique<IqReceiver>(std::move(engine));
     if (o.tune) iq->SetTuning(*o.tune);
     if (o.mode) iq->SetMode(*o.mode);
+    if (o.agc) iq->Engine().SetAgc(*o.agc);
+    if (o.cwPitch) iq->Engine().SetCwPitchHz(*o.cwPitch);
+    if (o.deemphasis) iq->Engine().SetDeemphasisUs(*o.deemphasis);
     return iq;
   } catch (const radio::SourceError& e) {
     throw InputError(e.what());

@@ -11,6 +11,7 @@ const char* const kFrontPanelUsage =
     "                  [--iq FILE [--format wav|cu8|cs16|cf32] [--rate HZ] [--center HZ]\n"
     "                   | --device ARGS [--rate HZ] [--center HZ] [--gain DB]]\n"
     "                  [--tune HZ] [--mode AM|ECSS|FM|LSB|USB|CW|DRM] [--audio-out FILE.wav] [--no-sound]\n"
+    "                  [--bandwidth HZ] [--agc fast|medium|slow|off] [--cw-pitch HZ] [--deemphasis US]\n"
     "                  [--calibrate DB] [--window NAME] [--average N] [--fft N]\n"
     "                  [--rigctl [PORT] [--rigctl-listen ADDR]]\n"
     "  --layout FILE    a form file that replaces the panel's own layout\n"
@@ -89,8 +90,10 @@ void CheckTogether(FrontPanelOptions& o, bool linesGiven) {
     if (rate < 1 || rate > 1000 || rate != std::floor(rate)) throw UsageError("--rate out of range");
     if (!linesGiven) o.lines = static_cast<long>(rate);
   }
-  if (o.center || o.tune || o.gain || o.format || o.mode || !o.audioOut.empty())
-    throw UsageError("--center, --tune, --gain, --format, --mode and --audio-out need --iq or --device");
+  if (o.center || o.tune || o.gain || o.format || o.mode || !o.audioOut.empty() || o.agc || o.cwPitch || o.deemphasis)
+    throw UsageError(
+        "--center, --tune, --gain, --format, --mode, --agc, --cw-pitch, --deemphasis and --audio-out need --iq or "
+        "--device");
 }
 
 }  // namespace
@@ -124,6 +127,16 @@ FrontPanelOptions ParseOptions(int argc, const char* const* argv) {
       o.gain = args.Real(-100, 100);
     } else if (a == "--calibrate") {
       o.engine.calibrateDb = args.Real(-300, 300);
+    } else if (a == "--bandwidth") {
+      o.bandwidth = args.Real(100, 48000);
+    } else if (a == "--cw-pitch") {
+      o.cwPitch = args.Real(0, 5000);
+    } else if (a == "--deemphasis") {
+      o.deemphasis = args.Real(0, 1000);
+    } else if (a == "--agc") {
+      const std::string name = args.Value();
+      o.agc = radio::ParseAgcSpeed(name);
+      if (!o.agc) throw UsageError("unknown AGC speed " + name + " (fast, medium, slow or off)");
     } else if (a == "--mode") {
       const std::string name = args.Value();
       o.mode = radio::ParseMode(name);

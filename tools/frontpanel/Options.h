@@ -37,6 +37,8 @@ struct FrontPanelOptions {
   std::optional<double> sampleRate, center, tune, gain;
   std::optional<radio::IqFormat> format;
   std::optional<radio::Mode> mode;
+  std::optional<double> bandwidth, cwPitch, deemphasis;  // Hz, Hz, microseconds
+  std::optional<radio::AgcSpeed> agc;
   radio::EngineOptions engine;  // spectrum, calibration; the rest is filled in when the input is opened
 
   bool Simulated() const { return iqPath.empty() && deviceArgs.empty(); }

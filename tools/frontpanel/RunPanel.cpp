@@ -91,6 +91,9 @@ int RunPanel(const FrontPanelOptions& o, std::unique_ptr<PanelReceiver> receiver
     std::cerr << "frontpanel: " << e.what() << "\n";
     return 1;
   }
+  // A width given on the command line, as the bandwidth keys would set it
+  // (the nearest key lights; the receiver takes the width exactly).
+  if (o.bandwidth) panel->SelectBandwidth(*o.bandwidth);
   host->Show(panel.get());
   // Rig control: the server's thread meets the panel in its target, which
   // the panel serves on every line.
