@@ -38,6 +38,7 @@ FormWidget::~FormWidget() {
   FHost.SetOnWake(nullptr);
   FHost.OnFrame = nullptr;
   FHost.OnCursor = nullptr;
+  OnFormResized = nullptr;
 }
 
 void FormWidget::SetForm(TForm* form) {
@@ -103,7 +104,12 @@ void FormWidget::paintEvent(QPaintEvent* event) {
 
 void FormWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  FHost.Resize(width(), height());  // false without a form: nothing to follow
+  // Resize is false without a form (nothing to follow) or when the surface
+  // cannot take the size (the form keeps its own).
+  const QSize before(FHost.Width(), FHost.Height());
+  if (FHost.Resize(width(), height()) && before != QSize(FHost.Width(), FHost.Height()) && OnFormResized) {
+    OnFormResized(FHost.Width(), FHost.Height());
+  }
   ScheduleNextTimer();
 }
 

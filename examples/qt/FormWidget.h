@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <unordered_map>
 
 #include "vcl/Embed.h"
@@ -39,6 +40,9 @@ public:
   // The program's clock, in milliseconds since the widget was made.
   uint64_t NowMs() const { return static_cast<uint64_t>(FClock.elapsed()); }
   uint64_t FramesPainted() const { return FFramesPainted; }
+  // The form took a new size, following the widget's (not on the size it
+  // was shown at).
+  std::function<void(int width, int height)> OnFormResized;
 
   QSize sizeHint() const override;
 

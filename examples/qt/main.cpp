@@ -15,6 +15,7 @@
 //   key NAME X Y W H             where each mode key is, in window pixels
 //   mode NAME down|up            a mode key was clicked; its state after
 //   level N                      the slide bar moved to N
+//   size WxH                     the form followed the widget to a new size
 //   handed over in X ms          the worker's hand-over ran
 //   frames N                     paint events of the form at the end
 // Exit status 2: bad arguments.
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
       showStatus();
     };
     showStatus();
+    view->OnFormResized = [](int w, int h) { Say("size %dx%d\n", w, h); };
     view->SetForm(panel.Form());
 
     // The readings: a swing of 2 s around the slide bar's level.
