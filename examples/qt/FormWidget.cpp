@@ -39,13 +39,15 @@ FormWidget::~FormWidget() {
   FHost.OnFrame = nullptr;
   FHost.OnCursor = nullptr;
   OnFormResized = nullptr;
+  OnCursorShown = nullptr;
 }
 
 void FormWidget::SetForm(TForm* form) {
   FHost.Show(form);
   updateGeometry();  // sizeHint is the form's size
   if (form && isVisible()) FHost.Resize(width(), height());
-  ShowCursor(FHost.Cursor());
+  // No cursor asked for yet (null here) leaves the widget's own.
+  if (HCURSOR cursor = FHost.Cursor()) ShowCursor(cursor);
   ScheduleNextTimer();
 }
 
@@ -88,9 +90,13 @@ void FormWidget::TakeFrame(const TRect& changed) {
 }
 
 void FormWidget::ShowCursor(HCURSOR cursor) {
-  auto known = FPictureCursors.find(cursor);
-  if (known == FPictureCursors.end()) known = FPictureCursors.emplace(cursor, QtCursorOf(cursor)).first;
+  if (FCursorShown && FCursorShownHandle == cursor) return;
+  FCursorShown = true;
+  FCursorShownHandle = cursor;
+  auto known = FCursors.find(cursor);
+  if (known == FCursors.end()) known = FCursors.emplace(cursor, QtCursorOf(cursor)).first;
   setCursor(known->second);
+  if (OnCursorShown) OnCursorShown(known->second);
 }
 
 void FormWidget::paintEvent(QPaintEvent* event) {

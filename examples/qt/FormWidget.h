@@ -43,6 +43,8 @@ public:
   // The form took a new size, following the widget's (not on the size it
   // was shown at).
   std::function<void(int width, int height)> OnFormResized;
+  // The widget took the cursor the controls asked for.
+  std::function<void(const QCursor& cursor)> OnCursorShown;
 
   QSize sizeHint() const override;
 
@@ -57,6 +59,9 @@ protected:
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  // The form draws its own focus: Qt's focus changes repaint nothing.
+  void focusInEvent(QFocusEvent*) override {}
+  void focusOutEvent(QFocusEvent*) override {}
   // Tab and Backtab belong to the form, not to Qt's focus chain.
   bool focusNextPrevChild(bool) override { return false; }
 
@@ -70,6 +75,8 @@ private:
   TEmbeddedHost FHost;
   QImage FFrame;  // the program's copy of the form's pixels
   QTimer FTimerWake;
-  std::unordered_map<HCURSOR, QCursor> FPictureCursors;
+  std::unordered_map<HCURSOR, QCursor> FCursors;  // handles live for the whole process
+  bool FCursorShown = false;
+  HCURSOR FCursorShownHandle = nullptr;
   uint64_t FFramesPainted = 0;
 };

@@ -18,6 +18,7 @@ Panel::Panel() {
   FLevel->SetMin(0);
   FLevel->SetMax(60);
   FLevel->SetPosition(30);
+  FLevel->SetCursor(crHandPoint);  // shown by the widget as Qt's pointing hand
   FLevel->OnChange = [this](TObject*) {
     if (OnLevel) OnLevel(FLevel->Position());
   };

@@ -13,9 +13,11 @@
 // Closing the window ends the run. Lines on standard output:
 //   qt: WxH (platform NAME)      the form's size once shown, Qt's platform
 //   key NAME X Y W H             where each mode key is, in window pixels
+//   slider X Y W H               where the slide bar is, in window pixels
 //   mode NAME down|up            a mode key was clicked; its state after
 //   level N                      the slide bar moved to N
 //   size WxH                     the form followed the widget to a new size
+//   cursor arrow|hand|none|picture|other   the cursor the controls asked for
 //   handed over in X ms          the worker's hand-over ran
 //   frames N                     paint events of the form at the end
 // Exit status 2: bad arguments.
@@ -83,6 +85,16 @@ protected:
   }
 };
 
+const char* CursorName(Qt::CursorShape shape) {
+  switch (shape) {
+    case Qt::ArrowCursor: return "arrow";
+    case Qt::PointingHandCursor: return "hand";
+    case Qt::BlankCursor: return "none";
+    case Qt::BitmapCursor: return "picture";
+    default: return "other";
+  }
+}
+
 void Say(const char* format, auto... values) {
   std::printf(format, values...);
   std::fflush(stdout);
@@ -126,6 +138,7 @@ int main(int argc, char** argv) {
     };
     showStatus();
     view->OnFormResized = [](int w, int h) { Say("size %dx%d\n", w, h); };
+    view->OnCursorShown = [](const QCursor& c) { Say("cursor %s\n", CursorName(c.shape())); };
     view->SetForm(panel.Form());
 
     // The readings: a swing of 2 s around the slide bar's level.
@@ -144,6 +157,9 @@ int main(int argc, char** argv) {
       const QPoint at = view->mapTo(&window, QPoint(k->Left(), k->Top()));
       Say("key %s %d %d %d %d\n", Panel::ModeName(k->Type()), at.x(), at.y(), k->Width(), k->Height());
     }
+    const TSlideBar* bar = panel.Level();
+    const QPoint barAt = view->mapTo(&window, QPoint(bar->Left(), bar->Top()));
+    Say("slider %d %d %d %d\n", barAt.x(), barAt.y(), bar->Width(), bar->Height());
     if (opt.quitAfterMs > 0) QTimer::singleShot(static_cast<int>(opt.quitAfterMs), &app, &QApplication::quit);
 
     THandOverWorker worker;

@@ -3,7 +3,9 @@
 # (examples/qt) on its own against it, and runs it on Xvfb (Qt's xcb
 # platform): xdotool clicks the FM key; the program must print "mode FM
 # down", the FM key's lamp must light and the USB key's go out on the
-# screen, a resized window must resize the form, and closing the window must
+# screen; over the slide bar the widget must show the hand cursor the bar
+# asks for, a click beside its thumb and the Right key must each move it one
+# step; a resized window must resize the form, and closing the window must
 # end the program. Skipped (exit status 77) where Xvfb or xdotool is missing.
 #   qt.sh BUILD_DIR SOURCE_DIR SCRATCH_DIR
 set -euo pipefail
@@ -55,6 +57,12 @@ lamp() { # KEY: the lamp's colour on the screen
   python3 "$src/tests/e2e/xwindow.py" pixel "$window" $((x + w - 11)) $((y + h / 2))
 }
 wait_for 30 has '^handed over in ' || fail "the worker's hand-over never ran"
+# The readings move the needle with no input: two looks at the window differ.
+python3 "$src/tests/e2e/xwindow.py" shot "$window" "$scratch/look1.png"
+moved() {
+  python3 "$src/tests/e2e/xwindow.py" shot "$window" "$scratch/look2.png" && ! cmp -s "$scratch/look1.png" "$scratch/look2.png"
+}
+wait_for 30 moved || fail "the S-meter's readings did not change the window"
 sleep 0.5
 fm_before=$(lamp FM) usb_before=$(lamp USB)
 read -r _ _ x y w h < <(grep -m1 '^key FM ' "$out")
@@ -63,6 +71,18 @@ wait_for 30 has '^mode FM down$' || fail "a click on the FM key printed no 'mode
 lit() { [[ "$(lamp FM)" != "$fm_before" && "$(lamp USB)" != "$usb_before" ]]; }
 wait_for 30 lit || fail "lamps on the screen: FM $fm_before -> $(lamp FM), USB $usb_before -> $(lamp USB)"
 echo "ok: FM lamp $fm_before -> $(lamp FM), USB lamp $usb_before -> $(lamp USB)"
+
+# The slide bar (0 .. 60, at 30): the pointer over it, a click beside the
+# thumb on the right, then the key Right to the bar that took the focus.
+read -r _ x y w h < <(grep -m1 '^slider ' "$out")
+xdotool mousemove --window "$window" $((x + w - 8)) $((y + h / 2))
+wait_for 30 has '^cursor hand$' || fail "no hand cursor over the slide bar"
+xdotool click 1
+wait_for 30 has '^level 31$' || fail "a click beside the thumb did not move the slide bar to 31"
+timeout 10 xdotool windowfocus --sync "$window" || true
+xdotool key Right
+wait_for 30 has '^level 32$' || fail "the key Right did not move the slide bar to 32"
+echo "ok: the slide bar showed the hand cursor, moved by a click and by a key"
 
 xdotool windowsize "$window" 600 400
 wait_for 30 has '^size 600x' || fail "the form did not follow the window to 600x400"
