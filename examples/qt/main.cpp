@@ -30,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "FormWidget.h"
@@ -55,7 +56,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.rate = static_cast<int>(v);
     } else if (a == "--quit-after" && hasValue) {
       o.quitAfterMs = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || o.quitAfterMs < 1) return false;
+      if (*end != '\0' || o.quitAfterMs < 1 || o.quitAfterMs > std::numeric_limits<int>::max()) return false;
     } else {
       return false;
     }
@@ -141,14 +142,22 @@ int main(int argc, char** argv) {
     view->OnCursorShown = [](const QCursor& c) { Say("cursor %s\n", CursorName(c.shape())); };
     view->SetForm(panel.Form());
 
-    // The readings: a swing of 2 s around the slide bar's level.
+    // The readings: a swing of 2 s around the slide bar's level, `rate` a
+    // second on the widget's clock (reading n at n * 1000 / rate ms, so
+    // that a rate that does not divide 1000 keeps its average).
     QTimer readings;
+    readings.setSingleShot(true);
     readings.setTimerType(Qt::PreciseTimer);
+    uint64_t readingCount = 0;
+    const uint64_t firstReadingMs = view->NowMs();
     QObject::connect(&readings, &QTimer::timeout, [&] {
       panel.Meter()->SetFPosition(panel.Reading(static_cast<double>(view->NowMs() % 2000) / 2000.0));
       view->Refresh();
+      const uint64_t next = firstReadingMs + ++readingCount * 1000 / static_cast<uint64_t>(opt.rate);
+      const uint64_t now = view->NowMs();
+      readings.start(next > now ? static_cast<int>(next - now) : 0);
     });
-    readings.start(1000 / opt.rate);
+    readings.start(0);
 
     window.show();
     Say("qt: %dx%d (platform %s)\n", panel.Form()->Width(), panel.Form()->Height(),
