@@ -197,22 +197,28 @@ void ForEachTick(const Geometry& g, const Trench& trench, const Range& range, in
   if (range.Max < range.Min || frequency == 0) return;
   const int64_t step = std::llabs(static_cast<int64_t>(frequency));
   const float scale = range.Span() < 1 ? 0.0f : g.PlacementScale(range);
+  // A control shorter than its thumb along its axis has a negative scale:
+  // the ticks then walk back from the start, one pixel a value or fewer,
+  // exactly as for the positive scale of the same size.
+  const double magnitude = std::fabs(static_cast<double>(scale));
   auto offsetOf = [&](int64_t i) {
     return static_cast<int64_t>(std::trunc(static_cast<double>(i - range.Min) * static_cast<double>(scale)));
   };
   auto coordinateOf = [&](int64_t offset) {
     return static_cast<int>(g.Vertical ? trench.Bottom - offset - 1 : trench.Left + offset);
   };
-  int64_t drawn = -1;  // the offset ticked last (offsets are never negative)
+  bool any = false;
+  int64_t drawn = 0;  // the offset ticked last
   for (int64_t i = FirstMultipleAtLeast(range.Min, step); i < range.Max;) {
     const int64_t offset = offsetOf(i);
-    if (offset != drawn) tick(i, coordinateOf(offset));
+    if (!any || offset != drawn) tick(i, coordinateOf(offset));
+    any = true;
     drawn = offset;
-    if (scale <= 0.0f) break;  // every value below Max lies on this same pixel
+    if (magnitude == 0) break;  // every value below Max lies on this same pixel
     int64_t next = i + step;
-    // Values below Min + (offset + 1) / scale share this pixel; start again
-    // one step short of there, so rounding can never skip a pixel.
-    const double reach = std::min(std::floor(static_cast<double>(offset + 1) / static_cast<double>(scale)),
+    // Values below Min + (|offset| + 1) / |scale| share this pixel; start
+    // again one step short of there, so rounding can never skip a pixel.
+    const double reach = std::min(std::floor(static_cast<double>(std::llabs(offset) + 1) / magnitude),
                                   static_cast<double>(range.Span()) + 1.0);
     const int64_t target = range.Min + static_cast<int64_t>(reach) - step;
     if (target > next) next = FirstMultipleAtLeast(target, step);

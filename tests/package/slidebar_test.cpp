@@ -147,6 +147,22 @@ TEST_F(SlideBarTest, TickPixels) {
   EXPECT_EQ(At(13, 2), kFace);
 }
 
+// A bar shorter than its thumb along its axis: the scale is negative and the
+// ticks walk back from the trench's start, one for every value (8 x 8,
+// horizontal, Max 30, the 4th thumb, a tick at every value: x 6, 5, 4, 3
+// and 1 of row 7, the last the Max tick at right - 1).
+TEST_F(SlideBarTest, ABarShorterThanItsThumbStillTicksEveryValue) {
+  Make(20, 10, 8, 8);
+  bar->SetOrientation(TSlideBar::orHorizontal);
+  bar->SetThumbStyle(TSlideBar::tsBar4);
+  bar->SetMax(30);
+  bar->SetFrequency(1);
+  std::vector<int> ticked;
+  for (int x = 0; x < 8; ++x)
+    if (At(x, 7) == clGray) ticked.push_back(x);
+  EXPECT_EQ(ticked, (std::vector<int>{1, 3, 4, 5, 6}));
+}
+
 TEST_F(SlideBarTest, FrequencyRulesTheTicks) {
   Make();
   bar->SetMin(3);

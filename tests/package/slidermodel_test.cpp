@@ -338,8 +338,9 @@ TEST(SliderTicks, WalkGivesThePixelsOfThePlainLoop) {
   for (int n = 0; n < 3000; ++n) {
     Geometry g;
     g.Vertical = random() % 2 == 0;
-    g.Width = 10 + static_cast<int>(random() % 400);
-    g.Height = 10 + static_cast<int>(random() % 400);
+    // From 1: bars shorter than their thumb (a negative scale) too.
+    g.Width = 1 + static_cast<int>(random() % 400);
+    g.Height = 1 + static_cast<int>(random() % 400);
     const int32_t min = static_cast<int32_t>(random() % 4000) - 2000;
     const int32_t max = min + static_cast<int32_t>(random() % 5000);
     const int32_t frequency = static_cast<int32_t>(random() % 40) - 20;
