@@ -1,6 +1,6 @@
 #pragma once
-// Test support for the package's controls: a form on the headless host to
-// place a control on and paint it, pixel and colour helpers, and the exact
+// Test support for the package's controls: the form to place a control on
+// and paint it (FormFixture.h), pixel and colour helpers, and the exact
 // comparison with a reference image.
 //
 // Reference images live in tests/data/<folder>/<name>.png. A mismatch writes
@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -18,56 +19,10 @@
 
 #include "gdi/GdiObjects.h"
 #include "image/Png.h"
-#include "vcl/Controls.h"
-#include "vcl/Forms.h"
+#include "support/FormFixture.h"
 #include "vcl/Graphics.h"
-#include "vcl/Host.h"
 
 namespace zd_test {
-
-// A form of `width` x `height` in colour `color` shown on a headless host.
-// Place(control, ...) parents the control on the form (or on `parent`) with
-// its bounds; Paint() runs the pending paint cycle; Pixel reads the form's
-// surface in form coordinates.
-class FormFixture {
-public:
-  explicit FormFixture(int width = 320, int height = 240, TColor color = clBtnFace) {
-    form = new TForm(nullptr);
-    form->SetBounds(0, 0, width, height);
-    form->SetColor(color);
-    host.Show(form);
-  }
-  ~FormFixture() { delete form; }
-  FormFixture(const FormFixture&) = delete;
-  FormFixture& operator=(const FormFixture&) = delete;
-
-  template <class T>
-  T* Place(T* control, int left, int top, int width, int height, TWinControl* parent = nullptr) {
-    control->SetParent(parent ? parent : form);
-    control->SetBounds(left, top, width, height);
-    return control;
-  }
-  // Creates a control owned by the form and places it.
-  template <class T>
-  T* Make(int left, int top, int width, int height, TWinControl* parent = nullptr) {
-    return Place(new T(form), left, top, width, height, parent);
-  }
-
-  void Paint() { host.PaintPending(); }
-  TBitmap* Surface() { return form->Surface(); }
-  TColor Pixel(int x, int y) { return Surface()->GetPixelColor(x, y); }
-  // The pixels of `r` (form coordinates) as a new 24-bit bitmap.
-  std::unique_ptr<TBitmap> Grab(const TRect& r) {
-    auto out = std::make_unique<TBitmap>();
-    out->SetPixelFormat(pf24bit);
-    out->SetSize(r.Width(), r.Height());
-    out->Canvas()->CopyRect(TRect(0, 0, r.Width(), r.Height()), Surface()->Canvas(), r);
-    return out;
-  }
-
-  THeadlessHost host;
-  TForm* form = nullptr;
-};
 
 inline std::string ColorText(TColor c) {
   char buf[16];
