@@ -26,6 +26,7 @@ namespace {
 
 using modebutt::type;
 using zd_test::FormFixture;
+using zd_test::SamePixels;
 
 constexpr TColor kMarker = 0x00563412;       // what lies on the surface before a key paints
 constexpr TColor kTransparent = 0x00010101;  // RGB (1, 1, 1): the mode pictures' bottom-left pixel
@@ -52,14 +53,6 @@ void ExpectParentColourWhereTransparent(FormFixture& f, const char* name, int x0
       const TColor p = pic->GetPixelColor(x, y);
       ASSERT_EQ(f.Pixel(x0 + x, y0 + y), p == kTransparent ? clTeal : p) << x << "," << y;
     }
-}
-
-bool SamePixels(TBitmap* a, TBitmap* b) {
-  if (a->Width() != b->Width() || a->Height() != b->Height()) return false;
-  for (int y = 0; y < a->Height(); ++y)
-    for (int x = 0; x < a->Width(); ++x)
-      if (a->GetPixelColor(x, y) != b->GetPixelColor(x, y)) return false;
-  return true;
 }
 
 struct Mode {
@@ -299,15 +292,9 @@ TEST(ModeButtRadio, DisabledKeyLooksTheSame) {
   FormFixture f(100, 40);
   TModeButt* key = f.Make<TModeButt>(0, 0, 51, 26);
   key->SetDown(true);
-  f.Paint();
-  Mark(f);
-  key->Repaint();
-  const auto enabled = f.Grab(TRect(0, 0, 51, 26));
+  const auto enabled = f.RepaintAlone(key, kMarker, TRect(0, 0, 51, 26));
   key->SetEnabled(false);
-  f.Paint();
-  Mark(f);
-  key->Repaint();
-  const auto disabled = f.Grab(TRect(0, 0, 51, 26));
+  const auto disabled = f.RepaintAlone(key, kMarker, TRect(0, 0, 51, 26));
   EXPECT_TRUE(SamePixels(enabled.get(), disabled.get()));
 }
 
@@ -319,23 +306,7 @@ TEST(ModeButtMouse, HandlersGetTheKeyAndTheArguments) {
   key->SetRadio(false);
   f.Paint();
   std::vector<std::string> seen;
-  key->OnMouseDown = [&](TObject* sender, TMouseButton b, TShiftState s, int x, int y) {
-    EXPECT_EQ(sender, key);
-    seen.push_back("down " + std::to_string(b) + " " + std::to_string(s.Contains(ssCtrl)) + " " + std::to_string(x) +
-                   "," + std::to_string(y));
-  };
-  key->OnMouseMove = [&](TObject* sender, TShiftState, int x, int y) {
-    EXPECT_EQ(sender, key);
-    seen.push_back("move " + std::to_string(x) + "," + std::to_string(y));
-  };
-  key->OnMouseUp = [&](TObject* sender, TMouseButton b, TShiftState, int x, int y) {
-    EXPECT_EQ(sender, key);
-    seen.push_back("up " + std::to_string(b) + " " + std::to_string(x) + "," + std::to_string(y));
-  };
-  key->OnClick = [&](TObject* sender) {
-    EXPECT_EQ(sender, key);
-    seen.push_back("click");
-  };
+  zd_test::RecordMouseEvents(key, seen, ssCtrl);
   f.host.MouseMove(20, 21);
   f.host.MouseDown(22, 23, mbLeft, TShiftState{ssCtrl});
   f.host.MouseUp(24, 25);

@@ -28,6 +28,7 @@ namespace {
 
 using vobutt::size;
 using zd_test::FormFixture;
+using zd_test::SamePixels;
 
 constexpr TColor kMarker = 0x00563412;  // what lies on the surface before a key paints
 
@@ -79,14 +80,6 @@ void ExpectParentColourWhereTransparent(FormFixture& f, const char* name, int x0
       const TColor p = pic->GetPixelColor(x, y);
       ASSERT_EQ(f.Pixel(x0 + x, y0 + y), p == clBlack ? clTeal : p) << x << "," << y;
     }
-}
-
-bool SamePixels(TBitmap* a, TBitmap* b) {
-  if (a->Width() != b->Width() || a->Height() != b->Height()) return false;
-  for (int y = 0; y < a->Height(); ++y)
-    for (int x = 0; x < a->Width(); ++x)
-      if (a->GetPixelColor(x, y) != b->GetPixelColor(x, y)) return false;
-  return true;
 }
 
 // ------------------------------------------------------------------ start state
@@ -664,15 +657,9 @@ TEST(VoButtRadio, ReleasedKeysShowTheirUnlitFaceAtOnce) {
 TEST(VoButtRadio, DisabledKeyLooksTheSame) {
   FormFixture f(100, 40);
   TVoButt* key = f.Make<TVoButt>(0, 0, 39, 22);
-  f.Paint();
-  Mark(f);
-  key->Repaint();
-  const auto enabled = f.Grab(TRect(0, 0, 39, 22));
+  const auto enabled = f.RepaintAlone(key, kMarker, TRect(0, 0, 39, 22));
   key->SetEnabled(false);
-  f.Paint();
-  Mark(f);
-  key->Repaint();
-  const auto disabled = f.Grab(TRect(0, 0, 39, 22));
+  const auto disabled = f.RepaintAlone(key, kMarker, TRect(0, 0, 39, 22));
   EXPECT_TRUE(SamePixels(enabled.get(), disabled.get()));
 }
 
@@ -683,23 +670,7 @@ TEST(VoButtMouse, HandlersGetTheKeyAndTheArguments) {
   TVoButt* key = f.Make<TVoButt>(10, 10, 39, 22);
   f.Paint();
   std::vector<std::string> seen;
-  key->OnMouseDown = [&](TObject* sender, TMouseButton b, TShiftState s, int x, int y) {
-    EXPECT_EQ(sender, key);
-    seen.push_back("down " + std::to_string(b) + " " + std::to_string(s.Contains(ssShift)) + " " + std::to_string(x) +
-                   "," + std::to_string(y));
-  };
-  key->OnMouseMove = [&](TObject* sender, TShiftState, int x, int y) {
-    EXPECT_EQ(sender, key);
-    seen.push_back("move " + std::to_string(x) + "," + std::to_string(y));
-  };
-  key->OnMouseUp = [&](TObject* sender, TMouseButton b, TShiftState, int x, int y) {
-    EXPECT_EQ(sender, key);
-    seen.push_back("up " + std::to_string(b) + " " + std::to_string(x) + "," + std::to_string(y));
-  };
-  key->OnClick = [&](TObject* sender) {
-    EXPECT_EQ(sender, key);
-    seen.push_back("click");
-  };
+  zd_test::RecordMouseEvents(key, seen, ssShift);
   f.host.MouseMove(12, 13);
   f.host.MouseDown(14, 15, mbLeft, TShiftState{ssShift});
   f.host.MouseUp(16, 17);

@@ -38,6 +38,15 @@ inline int CountColor(TBitmap* picture, const TRect& r, TColor c) {
   return n;
 }
 
+// Whether two pictures have the same size and the same pixels.
+inline bool SamePixels(TBitmap* a, TBitmap* b) {
+  if (a->Width() != b->Width() || a->Height() != b->Height()) return false;
+  for (int y = 0; y < a->Height(); ++y)
+    for (int x = 0; x < a->Width(); ++x)
+      if (a->GetPixelColor(x, y) != b->GetPixelColor(x, y)) return false;
+  return true;
+}
+
 // Compares a picture with tests/data/<folder>/<name>.png exactly.
 inline void ExpectMatchesReference(TBitmap* picture, const std::string& folder, const std::string& name) {
   const std::filesystem::path ref = std::filesystem::path(ZD_TEST_DATA) / folder / (name + ".png");

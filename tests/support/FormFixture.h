@@ -64,6 +64,15 @@ public:
     return out;
   }
 
+  // Runs the pending paints, stains the surface with `under` and repaints
+  // `control` alone over it; gives the pixels of `r` then.
+  std::unique_ptr<TBitmap> RepaintAlone(TControl* control, TColor under, const TRect& r) {
+    Paint();
+    Stain(under);
+    control->Repaint();
+    return Grab(r);
+  }
+
   THeadlessHost host;
   TForm* form = nullptr;
 };

@@ -1,8 +1,9 @@
 #pragma once
-// Radio-grouping tests of the keys: the keys of a form are named and put in
-// a group, and a table of steps (a click, a press, a release or a Down set
-// by the host on one key) is run, checking after each step the Down state
-// of every key and the OnClick events raised.
+// Test support for the keys: their mouse events recorded, and radio-grouping
+// tests, where the keys of a form are named and put in a group and a table
+// of steps (a click, a press, a release or a Down set by the host on one
+// key) is run, checking after each step the Down state of every key and the
+// OnClick events raised.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,30 @@
 #include "support/FormFixture.h"
 
 namespace zd_test {
+
+// Records the key's mouse events and clicks into `seen` as "move X,Y",
+// "down BUTTON HELD X,Y" (HELD: 1 when `held` was down), "up BUTTON X,Y" and
+// "click", and checks that each handler is given the key as its sender.
+template <class Key>
+void RecordMouseEvents(Key* key, std::vector<std::string>& seen, TShiftStateMember held) {
+  key->OnMouseDown = [key, &seen, held](TObject* sender, TMouseButton b, TShiftState s, int x, int y) {
+    EXPECT_EQ(sender, key);
+    seen.push_back("down " + std::to_string(b) + " " + std::to_string(s.Contains(held)) + " " + std::to_string(x) +
+                   "," + std::to_string(y));
+  };
+  key->OnMouseMove = [key, &seen](TObject* sender, TShiftState, int x, int y) {
+    EXPECT_EQ(sender, key);
+    seen.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+  };
+  key->OnMouseUp = [key, &seen](TObject* sender, TMouseButton b, TShiftState, int x, int y) {
+    EXPECT_EQ(sender, key);
+    seen.push_back("up " + std::to_string(b) + " " + std::to_string(x) + "," + std::to_string(y));
+  };
+  key->OnClick = [key, &seen](TObject* sender) {
+    EXPECT_EQ(sender, key);
+    seen.push_back("click");
+  };
+}
 
 enum class KeyAction {
   None,
