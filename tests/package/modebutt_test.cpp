@@ -356,14 +356,7 @@ TEST(ModeButtClass, PublishedPropertiesDefaultsAndRegistration) {
   EXPECT_FALSE(again->RadioButton());
   EXPECT_FALSE(again->Down());
 
-  ClearPalette();
-  ModeButt_Register();
-  const std::vector<PalettePage> pages = PalettePages();
-  ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(pages[0].name, "RAVEK");
-  ASSERT_EQ(pages[0].classes.size(), 1u);
-  EXPECT_EQ(pages[0].classes[0], info);
-  ClearPalette();
+  EXPECT_EQ(zd_test::ExpectUnitRegisters(ModeButt_Register, {"TModeButt"}), std::vector<const ClassInfo*>{info});
 }
 
 // ------------------------------------------------------------------ reference images

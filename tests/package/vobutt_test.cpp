@@ -730,14 +730,7 @@ TEST(VoButtClass, PublishedPropertiesDefaultsAndRegistration) {
   EXPECT_EQ(again->FontColorON(), clYellow);
   EXPECT_EQ(again->Caption(), "Vex");
 
-  ClearPalette();
-  VoButt_Register();
-  const std::vector<PalettePage> pages = PalettePages();
-  ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(pages[0].name, "RAVEK");
-  ASSERT_EQ(pages[0].classes.size(), 1u);
-  EXPECT_EQ(pages[0].classes[0], info);
-  ClearPalette();
+  EXPECT_EQ(zd_test::ExpectUnitRegisters(VoButt_Register, {"TVoButt"}), std::vector<const ClassInfo*>{info});
 }
 
 // ------------------------------------------------------------------ reference images

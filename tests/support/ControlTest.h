@@ -16,11 +16,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gdi/GdiObjects.h"
 #include "image/Png.h"
 #include "support/FormFixture.h"
 #include "vcl/Graphics.h"
+#include "vcl/Palette.h"
 
 namespace zd_test {
 
@@ -45,6 +47,24 @@ inline bool SamePixels(TBitmap* a, TBitmap* b) {
     for (int x = 0; x < a->Width(); ++x)
       if (a->GetPixelColor(x, y) != b->GetPixelColor(x, y)) return false;
   return true;
+}
+
+// Registers a unit on an empty palette and checks that it puts `names`, in
+// that order, on the package's one page, "RAVEK". Leaves the palette empty
+// and gives the classes that were on the page.
+inline std::vector<const ClassInfo*> ExpectUnitRegisters(void (*registerUnit)(),
+                                                         const std::vector<std::string>& names) {
+  ClearPalette();
+  registerUnit();
+  const std::vector<PalettePage> pages = PalettePages();
+  ClearPalette();
+  EXPECT_EQ(pages.size(), 1u);
+  if (pages.size() != 1) return {};
+  EXPECT_EQ(pages[0].name, "RAVEK");
+  std::vector<std::string> got;
+  for (const ClassInfo* c : pages[0].classes) got.push_back(c->Name());
+  EXPECT_EQ(got, names);
+  return pages[0].classes;
 }
 
 // Compares a picture with tests/data/<folder>/<name>.png exactly.
