@@ -164,7 +164,8 @@ void TThread::TerminateAndWait() {
   WaitForEnd();
 }
 
-void TThread::Run(std::shared_ptr<ThreadShared> shared, TThread* self) {
+// The thread holds its own reference to the shared state for its whole run.
+void TThread::Run(std::shared_ptr<ThreadShared> shared, TThread* self) {  // NOLINT(performance-unnecessary-value-param)
   ThreadShared& s = *shared;
   SetCurrentThread(&s);
   bool skip = false;

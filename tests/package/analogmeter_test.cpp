@@ -955,8 +955,7 @@ TEST(AnalogMeterSurface, LoadedFromAFormAtItsInitialValues) {
   host.PaintPending();
   EXPECT_EQ(form->Surface()->GetPixelColor(20 + 60, 20 + 62), Resolved(clYellow));
   EXPECT_EQ(form->Surface()->GetPixelColor(20, 40), Resolved(clBtnShadow));
-  root.release();
-  delete form;
+  root.reset();  // the form goes before the host that shows it
 }
 
 // ---------------------------------------------------------------- caption shrinking

@@ -85,48 +85,10 @@ protected:
   void TearDown() override { boxfilter::SetLoops(boxfilter::Loops::Fastest); }
 };
 
-TEST_P(BoxFilterLoops, MatchesTheDefinitionOnNoise) {
-  std::mt19937 random(20240611);
-  for (int M : {1, 2, 3, 4, 5}) {
-    for (int w : {1, 3, 61, 225}) {
-      const int h = 7;
-      auto src = Bitmap24(w * M, h * M);
-      for (int y = 0; y < src->Height(); ++y) {
-        auto* row = static_cast<uint8_t*>(src->ScanLine(y));
-        for (int i = 0; i < src->Width() * 3; ++i) row[i] = static_cast<uint8_t>(random());
-      }
-      auto fast = Bitmap24(w, h), slow = Bitmap24(w, h);
-      boxfilter::Downsample(*src, *fast, M);
-      ReferenceFilter(*src, *slow, M);
-      for (int y = 0; y < h; ++y)
-        ASSERT_EQ(std::memcmp(fast->ScanLine(y), slow->ScanLine(y), static_cast<size_t>(w) * 3), 0)
-            << "M " << M << " width " << w << " row " << y;
-    }
-  }
-}
-
-TEST_P(BoxFilterLoops, RowPaddingIsLeftAlone) {
-  // Rows of 3·w bytes padded to a multiple of 4; the padding is not pixels.
-  for (int M : {2, 3, 4}) {
-    for (int w : {1, 5, 6, 9, 17, 225}) {
-      auto src = Bitmap24(w * M, 2 * M);
-      auto dst = Bitmap24(w, 2);
-      for (int y = 0; y < 2; ++y) {
-        auto* row = static_cast<uint8_t*>(dst->ScanLine(y));
-        for (int i = 3 * w; i < dst->Stride(); ++i) row[i] = 0x5A;
-      }
-      boxfilter::Downsample(*src, *dst, M);
-      for (int y = 0; y < 2; ++y) {
-        const auto* row = static_cast<const uint8_t*>(dst->ScanLine(y));
-        for (int i = 3 * w; i < dst->Stride(); ++i) EXPECT_EQ(row[i], 0x5A) << "M " << M << " w " << w;
-      }
-    }
-  }
-}
-
 // Fills every pixel byte of the bitmap (not the row padding) from the generator.
+// The generator is taken by reference, so that each call draws new values.
 template <class Next>
-void FillPixels(TBitmap& b, Next next) {
+void FillPixels(TBitmap& b, Next&& next) {
   for (int y = 0; y < b.Height(); ++y) {
     auto* row = static_cast<uint8_t*>(b.ScanLine(y));
     for (int i = 0; i < b.Width() * 3; ++i) row[i] = static_cast<uint8_t>(next());
@@ -141,6 +103,49 @@ void MarkPadding(TBitmap& b) {
   }
 }
 
+// Downsamples `src` into a w x h target with the filter and with the
+// definition: every row the same, and the target's row padding untouched.
+void ExpectFilterMatchesDefinition(const TBitmap& src, int w, int h, int M, const std::string& what) {
+  auto fast = Bitmap24(w, h), slow = Bitmap24(w, h);
+  MarkPadding(*fast);
+  boxfilter::Downsample(src, *fast, M);
+  ReferenceFilter(src, *slow, M);
+  for (int y = 0; y < h; ++y) {
+    ASSERT_EQ(std::memcmp(fast->ScanLine(y), slow->ScanLine(y), static_cast<size_t>(w) * 3), 0) << what << " row " << y;
+    const auto* row = static_cast<const uint8_t*>(fast->ScanLine(y));
+    for (int i = 3 * w; i < fast->Stride(); ++i) ASSERT_EQ(row[i], 0x5A) << what << " row " << y;
+  }
+}
+
+TEST_P(BoxFilterLoops, MatchesTheDefinitionOnNoise) {
+  std::mt19937 random(20240611);
+  for (int M : {1, 2, 3, 4, 5}) {
+    for (int w : {1, 3, 61, 225}) {
+      const int h = 7;
+      auto src = Bitmap24(w * M, h * M);
+      FillPixels(*src, random);
+      ASSERT_NO_FATAL_FAILURE(
+          ExpectFilterMatchesDefinition(*src, w, h, M, "M " + std::to_string(M) + " width " + std::to_string(w)));
+    }
+  }
+}
+
+TEST_P(BoxFilterLoops, RowPaddingIsLeftAlone) {
+  // Rows of 3·w bytes padded to a multiple of 4; the padding is not pixels.
+  for (int M : {2, 3, 4}) {
+    for (int w : {1, 5, 6, 9, 17, 225}) {
+      auto src = Bitmap24(w * M, 2 * M);
+      auto dst = Bitmap24(w, 2);
+      MarkPadding(*dst);
+      boxfilter::Downsample(*src, *dst, M);
+      for (int y = 0; y < 2; ++y) {
+        const auto* row = static_cast<const uint8_t*>(dst->ScanLine(y));
+        for (int i = 3 * w; i < dst->Stride(); ++i) EXPECT_EQ(row[i], 0x5A) << "M " << M << " w " << w;
+      }
+    }
+  }
+}
+
 TEST_P(BoxFilterLoops, EveryNarrowWidthMatchesTheDefinition) {
   // Widths 1 … 50 meet every remainder of the 8- and 16-pixel steps, rows
   // too narrow for any step, and every row padding of 0 … 3 bytes.
@@ -150,16 +155,8 @@ TEST_P(BoxFilterLoops, EveryNarrowWidthMatchesTheDefinition) {
       const int h = 3;
       auto src = Bitmap24(w * M, h * M);
       FillPixels(*src, random);
-      auto fast = Bitmap24(w, h), slow = Bitmap24(w, h);
-      MarkPadding(*fast);
-      boxfilter::Downsample(*src, *fast, M);
-      ReferenceFilter(*src, *slow, M);
-      for (int y = 0; y < h; ++y) {
-        ASSERT_EQ(std::memcmp(fast->ScanLine(y), slow->ScanLine(y), static_cast<size_t>(w) * 3), 0)
-            << "M " << M << " width " << w << " row " << y;
-        const auto* row = static_cast<const uint8_t*>(fast->ScanLine(y));
-        for (int i = 3 * w; i < fast->Stride(); ++i) ASSERT_EQ(row[i], 0x5A) << "M " << M << " width " << w;
-      }
+      ASSERT_NO_FATAL_FAILURE(
+          ExpectFilterMatchesDefinition(*src, w, h, M, "M " + std::to_string(M) + " width " + std::to_string(w)));
     }
   }
 }
@@ -175,16 +172,9 @@ TEST_P(BoxFilterLoops, SourceLargerThanTheBlocks) {
         const int h = 4;
         auto src = Bitmap24(w * M + extra, h * M + extra);
         FillPixels(*src, random);
-        auto fast = Bitmap24(w, h), slow = Bitmap24(w, h);
-        MarkPadding(*fast);
-        boxfilter::Downsample(*src, *fast, M);
-        ReferenceFilter(*src, *slow, M);
-        for (int y = 0; y < h; ++y) {
-          ASSERT_EQ(std::memcmp(fast->ScanLine(y), slow->ScanLine(y), static_cast<size_t>(w) * 3), 0)
-              << "M " << M << " width " << w << " extra " << extra << " row " << y;
-          const auto* row = static_cast<const uint8_t*>(fast->ScanLine(y));
-          for (int i = 3 * w; i < fast->Stride(); ++i) ASSERT_EQ(row[i], 0x5A) << "M " << M << " width " << w;
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectFilterMatchesDefinition(
+            *src, w, h, M,
+            "M " + std::to_string(M) + " width " + std::to_string(w) + " extra " + std::to_string(extra)));
       }
     }
   }

@@ -2,7 +2,7 @@
 // click fires and the receiver-side setters that fire nothing. The panel is
 // a program, not a library, so the section's source is compiled in here.
 
-#include "tools/frontpanel/KeySection.cpp"
+#include "tools/frontpanel/KeySection.cpp"  // NOLINT(bugprone-suspicious-include)
 
 #include <gtest/gtest.h>
 

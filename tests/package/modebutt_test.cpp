@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "buttons/VoButt.h"
 #include "package/Zudadaru.h"
 #include "support/ControlTest.h"
+#include "support/KeyGroup.h"
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
 #include "vcl/Palette.h"
@@ -26,6 +26,7 @@ namespace {
 
 using modebutt::type;
 using zd_test::FormFixture;
+using zd_test::SamePixels;
 
 constexpr TColor kMarker = 0x00563412;       // what lies on the surface before a key paints
 constexpr TColor kTransparent = 0x00010101;  // RGB (1, 1, 1): the mode pictures' bottom-left pixel
@@ -35,12 +36,7 @@ public:
   using TModeButt::TModeButt;
 };
 
-void Mark(FormFixture& f, TColor c = kMarker) {
-  TCanvas* canvas = f.Surface()->Canvas();
-  canvas->Brush()->SetColor(c);
-  canvas->Brush()->SetStyle(bsSolid);
-  canvas->FillRect(TRect(0, 0, f.Surface()->Width(), f.Surface()->Height()));
-}
+void Mark(FormFixture& f, TColor c = kMarker) { f.Stain(c); }
 
 std::unique_ptr<TBitmap> ResourcePicture(const std::string& name) {
   auto bmp = std::make_unique<TBitmap>();
@@ -57,14 +53,6 @@ void ExpectParentColourWhereTransparent(FormFixture& f, const char* name, int x0
       const TColor p = pic->GetPixelColor(x, y);
       ASSERT_EQ(f.Pixel(x0 + x, y0 + y), p == kTransparent ? clTeal : p) << x << "," << y;
     }
-}
-
-bool SamePixels(TBitmap* a, TBitmap* b) {
-  if (a->Width() != b->Width() || a->Height() != b->Height()) return false;
-  for (int y = 0; y < a->Height(); ++y)
-    for (int x = 0; x < a->Width(); ++x)
-      if (a->GetPixelColor(x, y) != b->GetPixelColor(x, y)) return false;
-  return true;
 }
 
 struct Mode {
@@ -228,79 +216,43 @@ TEST(ModeButtSize, SizesAreUndoneAtTheNextPaint) {
 // and a key button; panel two holds mode key O. Steps run in order; after
 // each, every key's Down and the clicks fired are checked.
 TEST(ModeButtRadio, GroupingTable) {
+  using zd_test::KeyAction;
   FormFixture f(400, 200);
   TCustomControl* one = f.Make<TCustomControl>(0, 0, 400, 100);
   TCustomControl* two = f.Make<TCustomControl>(0, 100, 400, 100);
-  std::vector<TControl*> all;
-  std::vector<std::string> clicks;
+  zd_test::KeyGroup group(f);
   auto key = [&](TModeButt* k, TWinControl* parent, int x, bool radio, const char* name) {
     f.Place(k, x, 10, 51, 26, parent);
     k->SetRadio(radio);
-    k->SetName(name);
-    k->OnClick = [&clicks](TObject* sender) { clicks.push_back(static_cast<TComponent*>(sender)->Name()); };
-    all.push_back(k);
-    return k;
+    return group.Add(name, k);
   };
-  TModeButt* a = key(new TModeButt(f.form), one, 0, true, "A");
-  TModeButt* b = key(new TModeButt(f.form), one, 60, true, "B");
+  key(new TModeButt(f.form), one, 0, true, "A");
+  key(new TModeButt(f.form), one, 60, true, "B");
   TModeButt* c = key(new TModeButt(f.form), one, 120, true, "C");
-  TModeButt* n = key(new TModeButt(f.form), one, 180, false, "N");
-  TModeButt* d = key(new TDerivedMode(f.form), one, 240, true, "D");
-  TVoButt* button = f.Make<TVoButt>(300, 10, 39, 22, one);  // starts down
-  all.push_back(button);
-  TModeButt* o = key(new TModeButt(f.form), two, 0, true, "O");
-  o->SetDown(true);
+  key(new TModeButt(f.form), one, 180, false, "N");
+  key(new TDerivedMode(f.form), one, 240, true, "D");
+  group.Add("Button", f.Make<TVoButt>(300, 10, 39, 22, one));  // starts down
+  key(new TModeButt(f.form), two, 0, true, "O")->SetDown(true);
   f.Paint();
 
-  auto downs = [&] {
-    std::string s;
-    for (TControl* k : all) {
-      bool down = false;
-      if (auto* m = dynamic_cast<TModeButt*>(k)) down = m->Down();
-      if (auto* v = dynamic_cast<TVoButt*>(k)) down = v->Down();
-      s += down ? '1' : '0';
-    }
-    return s;
-  };
-  auto click = [&](TControl* k) {
-    const TPoint p = k->ClientToScreen(TPoint(5, 5));
-    f.host.Click(p.X, p.Y);
-  };
-
-  struct Step {
-    const char* what;
-    std::function<void()> act;
-    const char* downs;  // A B C N D Button O
-    const char* clicked;
-  };
-  const Step steps[] = {
-      {"start", [] {}, "0000011", ""},
-      {"click B", [&] { click(b); }, "0100011", "B"},
-      {"click B again", [&] { click(b); }, "0100011", "B"},
-      {"click N (not a radio key)", [&] { click(n); }, "0100011", "N"},
-      {"host sets N down: releases the others", [&] { n->SetDown(true); }, "0001011", ""},
-      {"click N while down", [&] { click(n); }, "0001011", "N"},
-      {"host sets C down", [&] { c->SetDown(true); }, "0010011", ""},
-      {"host sets C up: nothing else changes", [&] { c->SetDown(false); }, "0000011", ""},
-      {"host sets A down twice",
-       [&] {
-         a->SetDown(true);
-         a->SetDown(true);
-       },
-       "1000011", ""},
-      {"click D (derived)", [&] { click(d); }, "0000111", "D"},
-      {"host sets a released key up again", [&] { b->SetDown(false); }, "0000111", ""},
-      {"click A: the derived key is released", [&] { click(a); }, "1000011", "A"},
-      {"click O on the other panel", [&] { click(o); }, "1000011", "O"},
-  };
-  for (const Step& s : steps) {
-    clicks.clear();
-    s.act();
-    EXPECT_EQ(downs(), s.downs) << s.what;
-    std::string fired;
-    for (const std::string& name : clicks) fired += name;
-    EXPECT_EQ(fired, s.clicked) << s.what;
-  }
+  // downs: A B C N D Button O
+  group.Run({
+      {"start", KeyAction::None, nullptr, "0000011", ""},
+      {"click B", KeyAction::Click, "B", "0100011", "B"},
+      {"click B again", KeyAction::Click, "B", "0100011", "B"},
+      {"click N (not a radio key)", KeyAction::Click, "N", "0100011", "N"},
+      {"host sets N down: releases the others", KeyAction::SetDown, "N", "0001011", ""},
+      {"click N while down", KeyAction::Click, "N", "0001011", "N"},
+      {"host sets C down", KeyAction::SetDown, "C", "0010011", ""},
+      {"host sets C up: nothing else changes", KeyAction::SetUp, "C", "0000011", ""},
+      {"host sets A down twice", KeyAction::SetDown, "A", "1000011", "", 2},
+      {"click D (derived)", KeyAction::Click, "D", "0000111", "D"},
+      {"host sets a released key up again", KeyAction::SetUp, "B", "0000111", ""},
+      {"click A: the derived key is released", KeyAction::Click, "A", "1000011", "A"},
+      {"click O on the other panel", KeyAction::Click, "O", "1000011", "O"},
+      {"press B: nothing yet", KeyAction::Press, "B", "1000011", ""},
+      {"release B over C: no click", KeyAction::Release, "C", "1000011", ""},
+  });
 
   // A key without a parent goes down on its own.
   TModeButt lone(nullptr);
@@ -309,11 +261,7 @@ TEST(ModeButtRadio, GroupingTable) {
 
   // A disabled key takes no click.
   c->SetEnabled(false);
-  clicks.clear();
-  click(c);
-  EXPECT_FALSE(c->Down());
-  EXPECT_TRUE(clicks.empty());
-  EXPECT_TRUE(a->Down());
+  group.Run({{"click the disabled C", KeyAction::Click, "C", "1000011", ""}});
 }
 
 // Released keys show their unlit picture at once.
@@ -344,15 +292,9 @@ TEST(ModeButtRadio, DisabledKeyLooksTheSame) {
   FormFixture f(100, 40);
   TModeButt* key = f.Make<TModeButt>(0, 0, 51, 26);
   key->SetDown(true);
-  f.Paint();
-  Mark(f);
-  key->Repaint();
-  const auto enabled = f.Grab(TRect(0, 0, 51, 26));
+  const auto enabled = f.RepaintAlone(key, kMarker, TRect(0, 0, 51, 26));
   key->SetEnabled(false);
-  f.Paint();
-  Mark(f);
-  key->Repaint();
-  const auto disabled = f.Grab(TRect(0, 0, 51, 26));
+  const auto disabled = f.RepaintAlone(key, kMarker, TRect(0, 0, 51, 26));
   EXPECT_TRUE(SamePixels(enabled.get(), disabled.get()));
 }
 
@@ -364,23 +306,7 @@ TEST(ModeButtMouse, HandlersGetTheKeyAndTheArguments) {
   key->SetRadio(false);
   f.Paint();
   std::vector<std::string> seen;
-  key->OnMouseDown = [&](TObject* sender, TMouseButton b, TShiftState s, int x, int y) {
-    EXPECT_EQ(sender, key);
-    seen.push_back("down " + std::to_string(b) + " " + std::to_string(s.Contains(ssCtrl)) + " " + std::to_string(x) +
-                   "," + std::to_string(y));
-  };
-  key->OnMouseMove = [&](TObject* sender, TShiftState, int x, int y) {
-    EXPECT_EQ(sender, key);
-    seen.push_back("move " + std::to_string(x) + "," + std::to_string(y));
-  };
-  key->OnMouseUp = [&](TObject* sender, TMouseButton b, TShiftState, int x, int y) {
-    EXPECT_EQ(sender, key);
-    seen.push_back("up " + std::to_string(b) + " " + std::to_string(x) + "," + std::to_string(y));
-  };
-  key->OnClick = [&](TObject* sender) {
-    EXPECT_EQ(sender, key);
-    seen.push_back("click");
-  };
+  zd_test::RecordMouseEvents(key, seen, ssCtrl);
   f.host.MouseMove(20, 21);
   f.host.MouseDown(22, 23, mbLeft, TShiftState{ssCtrl});
   f.host.MouseUp(24, 25);
@@ -430,14 +356,7 @@ TEST(ModeButtClass, PublishedPropertiesDefaultsAndRegistration) {
   EXPECT_FALSE(again->RadioButton());
   EXPECT_FALSE(again->Down());
 
-  ClearPalette();
-  ModeButt_Register();
-  const std::vector<PalettePage> pages = PalettePages();
-  ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(pages[0].name, "RAVEK");
-  ASSERT_EQ(pages[0].classes.size(), 1u);
-  EXPECT_EQ(pages[0].classes[0], info);
-  ClearPalette();
+  EXPECT_EQ(zd_test::ExpectUnitRegisters(ModeButt_Register, {"TModeButt"}), std::vector<const ClassInfo*>{info});
 }
 
 // ------------------------------------------------------------------ reference images

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "package/Zudadaru.h"
+#include "support/ControlTest.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
@@ -850,15 +851,7 @@ TEST(RulerClass, PublishedInDeclarationOrderWithTheConstructorsValues) {
 TEST(RulerClass, RegistersBothOnOnePage) {
   ClassOf<VexHScale>("VexHScale");
   ClassOf<VexVScale>("VexVScale");
-  ClearPalette();
-  VexScale_Register();
-  const std::vector<PalettePage> pages = PalettePages();
-  ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(pages[0].name, "RAVEK");
-  ASSERT_EQ(pages[0].classes.size(), 2u);
-  EXPECT_EQ(pages[0].classes[0]->Name(), "VexHScale");
-  EXPECT_EQ(pages[0].classes[1]->Name(), "VexVScale");
-  ClearPalette();
+  zd_test::ExpectUnitRegisters(VexScale_Register, {"VexHScale", "VexVScale"});
 }
 
 }  // namespace

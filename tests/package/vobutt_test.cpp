@@ -17,6 +17,7 @@
 #include "buttons/ModeButt.h"
 #include "package/Zudadaru.h"
 #include "support/ControlTest.h"
+#include "support/KeyGroup.h"
 #include "vcl/Controls.h"
 #include "vcl/Gdi.h"
 #include "vcl/Graphics.h"
@@ -27,6 +28,7 @@ namespace {
 
 using vobutt::size;
 using zd_test::FormFixture;
+using zd_test::SamePixels;
 
 constexpr TColor kMarker = 0x00563412;  // what lies on the surface before a key paints
 
@@ -37,12 +39,7 @@ public:
 };
 
 // Covers the whole surface with the marker colour, as if something else had been there.
-void Mark(FormFixture& f, TColor c = kMarker) {
-  TCanvas* canvas = f.Surface()->Canvas();
-  canvas->Brush()->SetColor(c);
-  canvas->Brush()->SetStyle(bsSolid);
-  canvas->FillRect(TRect(0, 0, f.Surface()->Width(), f.Surface()->Height()));
-}
+void Mark(FormFixture& f, TColor c = kMarker) { f.Stain(c); }
 
 std::unique_ptr<TBitmap> ResourcePicture(const std::string& name) {
   auto bmp = std::make_unique<TBitmap>();
@@ -83,14 +80,6 @@ void ExpectParentColourWhereTransparent(FormFixture& f, const char* name, int x0
       const TColor p = pic->GetPixelColor(x, y);
       ASSERT_EQ(f.Pixel(x0 + x, y0 + y), p == clBlack ? clTeal : p) << x << "," << y;
     }
-}
-
-bool SamePixels(TBitmap* a, TBitmap* b) {
-  if (a->Width() != b->Width() || a->Height() != b->Height()) return false;
-  for (int y = 0; y < a->Height(); ++y)
-    for (int x = 0; x < a->Width(); ++x)
-      if (a->GetPixelColor(x, y) != b->GetPixelColor(x, y)) return false;
-  return true;
 }
 
 // ------------------------------------------------------------------ start state
@@ -605,82 +594,46 @@ TEST(VoButtSize, UnknownSizeLoadsNothing) {
 // mode key; panel two holds another radio key. Steps run in order; after each,
 // every key's Down and the clicks fired are checked.
 TEST(VoButtRadio, GroupingTable) {
+  using zd_test::KeyAction;
   FormFixture f(400, 200);
   TCustomControl* one = f.Make<TCustomControl>(0, 0, 400, 100);
   TCustomControl* two = f.Make<TCustomControl>(0, 100, 400, 100);
-  std::vector<TControl*> all;
-  std::vector<std::string> clicks;
+  zd_test::KeyGroup group(f);
   auto key = [&](TWinControl* parent, int x, bool radio, const char* name) {
-    TVoButt* k = f.Make<TVoButt>(x, 10, 39, 22, parent);
+    TVoButt* k = group.Add(name, f.Make<TVoButt>(x, 10, 39, 22, parent));
     k->SetRadio(radio);
-    k->SetName(name);
-    k->OnClick = [&clicks](TObject* sender) { clicks.push_back(static_cast<TComponent*>(sender)->Name()); };
-    all.push_back(k);
     return k;
   };
-  TVoButt* a = key(one, 0, true, "A");
-  TVoButt* b = key(one, 50, true, "B");
+  key(one, 0, true, "A");
+  key(one, 50, true, "B");
   TVoButt* c = key(one, 100, true, "C");
-  TVoButt* plain = key(one, 150, false, "Plain");
-  auto* derived = f.Place(new TDerivedKey(f.form), 200, 10, 39, 22, one);
-  derived->SetRadio(true);
-  all.push_back(derived);
-  auto* mode = f.Make<TModeButt>(250, 10, 51, 26, one);
-  mode->SetDown(true);
-  all.push_back(mode);
-  TVoButt* other = key(two, 0, true, "Other");
+  key(one, 150, false, "Plain");
+  group.Add("Derived", f.Place(new TDerivedKey(f.form), 200, 10, 39, 22, one))->SetRadio(true);
+  group.Add("Mode", f.Make<TModeButt>(250, 10, 51, 26, one))->SetDown(true);
+  key(two, 0, true, "Other");
   f.Paint();
 
-  auto downs = [&] {
-    std::string s;
-    for (TControl* k : all) {
-      bool d = false;
-      if (auto* v = dynamic_cast<TVoButt*>(k)) d = v->Down();
-      if (auto* m = dynamic_cast<TModeButt*>(k)) d = m->Down();
-      s += d ? '1' : '0';
-    }
-    return s;
-  };
-  auto click = [&](TControl* k) {
-    const TPoint p = k->ClientToScreen(TPoint(5, 5));
-    f.host.Click(p.X, p.Y);
-  };
-
-  struct Step {
-    const char* what;
-    std::function<void()> act;
-    const char* downs;  // A B C Plain Derived Mode Other
-    const char* clicked;
-  };
-  const Step steps[] = {
-      {"start", [] {}, "1111111", ""},
-      {"click B", [&] { click(b); }, "0100011", "B"},
-      {"click B again", [&] { click(b); }, "0100011", "B"},
-      {"click the plain key (up)", [&] { click(plain); }, "0100011", "Plain"},
-      {"host sets the plain key down", [&] { plain->SetDown(true); }, "0101011", ""},
-      {"click the plain key (down)", [&] { click(plain); }, "0101011", "Plain"},
-      {"host sets A down", [&] { a->SetDown(true); }, "1101011", ""},
-      {"host sets B up", [&] { b->SetDown(false); }, "1001011", ""},
-      {"click the derived key", [&] { click(derived); }, "0000111", ""},
-      {"click C", [&] { click(c); }, "0010011", "C"},
-      {"click the key on the other panel", [&] { click(other); }, "0010011", "Other"},
-  };
-  for (const Step& s : steps) {
-    clicks.clear();
-    s.act();
-    EXPECT_EQ(downs(), s.downs) << s.what;
-    std::string fired;
-    for (const std::string& n : clicks) fired += n;
-    EXPECT_EQ(fired, s.clicked) << s.what;
-  }
+  // downs: A B C Plain Derived Mode Other
+  group.Run({
+      {"start", KeyAction::None, nullptr, "1111111", ""},
+      {"click B", KeyAction::Click, "B", "0100011", "B"},
+      {"click B again", KeyAction::Click, "B", "0100011", "B"},
+      {"click the plain key (up)", KeyAction::Click, "Plain", "0100011", "Plain"},
+      {"host sets the plain key down", KeyAction::SetDown, "Plain", "0101011", ""},
+      {"click the plain key (down)", KeyAction::Click, "Plain", "0101011", "Plain"},
+      {"host sets A down", KeyAction::SetDown, "A", "1101011", ""},
+      {"host sets B up", KeyAction::SetUp, "B", "1001011", ""},
+      {"click the derived key", KeyAction::Click, "Derived", "0000111", "Derived"},
+      {"click C", KeyAction::Click, "C", "0010011", "C"},
+      {"click the key on the other panel", KeyAction::Click, "Other", "0010011", "Other"},
+      {"press B: nothing yet", KeyAction::Press, "B", "0010011", ""},
+      {"release B over A: no click", KeyAction::Release, "A", "0010011", ""},
+      {"host sets C up", KeyAction::SetUp, "C", "0000011", ""},
+  });
 
   // A disabled key takes no click.
-  c->SetDown(false);
   c->SetEnabled(false);
-  clicks.clear();
-  click(c);
-  EXPECT_FALSE(c->Down());
-  EXPECT_TRUE(clicks.empty());
+  group.Run({{"click the disabled C", KeyAction::Click, "C", "0000011", ""}});
 }
 
 // Released keys are repainted at once, in their new state.
@@ -704,15 +657,9 @@ TEST(VoButtRadio, ReleasedKeysShowTheirUnlitFaceAtOnce) {
 TEST(VoButtRadio, DisabledKeyLooksTheSame) {
   FormFixture f(100, 40);
   TVoButt* key = f.Make<TVoButt>(0, 0, 39, 22);
-  f.Paint();
-  Mark(f);
-  key->Repaint();
-  const auto enabled = f.Grab(TRect(0, 0, 39, 22));
+  const auto enabled = f.RepaintAlone(key, kMarker, TRect(0, 0, 39, 22));
   key->SetEnabled(false);
-  f.Paint();
-  Mark(f);
-  key->Repaint();
-  const auto disabled = f.Grab(TRect(0, 0, 39, 22));
+  const auto disabled = f.RepaintAlone(key, kMarker, TRect(0, 0, 39, 22));
   EXPECT_TRUE(SamePixels(enabled.get(), disabled.get()));
 }
 
@@ -723,23 +670,7 @@ TEST(VoButtMouse, HandlersGetTheKeyAndTheArguments) {
   TVoButt* key = f.Make<TVoButt>(10, 10, 39, 22);
   f.Paint();
   std::vector<std::string> seen;
-  key->OnMouseDown = [&](TObject* sender, TMouseButton b, TShiftState s, int x, int y) {
-    EXPECT_EQ(sender, key);
-    seen.push_back("down " + std::to_string(b) + " " + std::to_string(s.Contains(ssShift)) + " " + std::to_string(x) +
-                   "," + std::to_string(y));
-  };
-  key->OnMouseMove = [&](TObject* sender, TShiftState, int x, int y) {
-    EXPECT_EQ(sender, key);
-    seen.push_back("move " + std::to_string(x) + "," + std::to_string(y));
-  };
-  key->OnMouseUp = [&](TObject* sender, TMouseButton b, TShiftState, int x, int y) {
-    EXPECT_EQ(sender, key);
-    seen.push_back("up " + std::to_string(b) + " " + std::to_string(x) + "," + std::to_string(y));
-  };
-  key->OnClick = [&](TObject* sender) {
-    EXPECT_EQ(sender, key);
-    seen.push_back("click");
-  };
+  zd_test::RecordMouseEvents(key, seen, ssShift);
   f.host.MouseMove(12, 13);
   f.host.MouseDown(14, 15, mbLeft, TShiftState{ssShift});
   f.host.MouseUp(16, 17);
@@ -799,14 +730,7 @@ TEST(VoButtClass, PublishedPropertiesDefaultsAndRegistration) {
   EXPECT_EQ(again->FontColorON(), clYellow);
   EXPECT_EQ(again->Caption(), "Vex");
 
-  ClearPalette();
-  VoButt_Register();
-  const std::vector<PalettePage> pages = PalettePages();
-  ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(pages[0].name, "RAVEK");
-  ASSERT_EQ(pages[0].classes.size(), 1u);
-  EXPECT_EQ(pages[0].classes[0], info);
-  ClearPalette();
+  EXPECT_EQ(zd_test::ExpectUnitRegisters(VoButt_Register, {"TVoButt"}), std::vector<const ClassInfo*>{info});
 }
 
 // ------------------------------------------------------------------ reference images

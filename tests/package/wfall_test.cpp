@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "package/Zudadaru.h"
+#include "support/ControlTest.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
@@ -311,14 +312,7 @@ TEST(WFallClass, PublishedPropertiesAndDefaults) {
 
 TEST(WFallClass, Registers) {
   WFallClass();
-  ClearPalette();
-  WFall_Register();
-  const std::vector<PalettePage> pages = PalettePages();
-  ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(pages[0].name, "RAVEK");
-  ASSERT_EQ(pages[0].classes.size(), 1u);
-  EXPECT_EQ(pages[0].classes[0]->Name(), "TWFall");
-  ClearPalette();
+  zd_test::ExpectUnitRegisters(WFall_Register, {"TWFall"});
 }
 
 }  // namespace

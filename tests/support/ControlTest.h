@@ -1,6 +1,6 @@
 #pragma once
-// Test support for the package's controls: a form on the headless host to
-// place a control on and paint it, pixel and colour helpers, and the exact
+// Test support for the package's controls: the form to place a control on
+// and paint it (FormFixture.h), pixel and colour helpers, and the exact
 // comparison with a reference image.
 //
 // Reference images live in tests/data/<folder>/<name>.png. A mismatch writes
@@ -11,63 +11,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gdi/GdiObjects.h"
 #include "image/Png.h"
-#include "vcl/Controls.h"
-#include "vcl/Forms.h"
+#include "support/FormFixture.h"
 #include "vcl/Graphics.h"
-#include "vcl/Host.h"
+#include "vcl/Palette.h"
 
 namespace zd_test {
-
-// A form of `width` x `height` in colour `color` shown on a headless host.
-// Place(control, ...) parents the control on the form (or on `parent`) with
-// its bounds; Paint() runs the pending paint cycle; Pixel reads the form's
-// surface in form coordinates.
-class FormFixture {
-public:
-  explicit FormFixture(int width = 320, int height = 240, TColor color = clBtnFace) {
-    form = new TForm(nullptr);
-    form->SetBounds(0, 0, width, height);
-    form->SetColor(color);
-    host.Show(form);
-  }
-  ~FormFixture() { delete form; }
-  FormFixture(const FormFixture&) = delete;
-  FormFixture& operator=(const FormFixture&) = delete;
-
-  template <class T>
-  T* Place(T* control, int left, int top, int width, int height, TWinControl* parent = nullptr) {
-    control->SetParent(parent ? parent : form);
-    control->SetBounds(left, top, width, height);
-    return control;
-  }
-  // Creates a control owned by the form and places it.
-  template <class T>
-  T* Make(int left, int top, int width, int height, TWinControl* parent = nullptr) {
-    return Place(new T(form), left, top, width, height, parent);
-  }
-
-  void Paint() { host.PaintPending(); }
-  TBitmap* Surface() { return form->Surface(); }
-  TColor Pixel(int x, int y) { return Surface()->GetPixelColor(x, y); }
-  // The pixels of `r` (form coordinates) as a new 24-bit bitmap.
-  std::unique_ptr<TBitmap> Grab(const TRect& r) {
-    auto out = std::make_unique<TBitmap>();
-    out->SetPixelFormat(pf24bit);
-    out->SetSize(r.Width(), r.Height());
-    out->Canvas()->CopyRect(TRect(0, 0, r.Width(), r.Height()), Surface()->Canvas(), r);
-    return out;
-  }
-
-  THeadlessHost host;
-  TForm* form = nullptr;
-};
 
 inline std::string ColorText(TColor c) {
   char buf[16];
@@ -81,6 +38,33 @@ inline int CountColor(TBitmap* picture, const TRect& r, TColor c) {
   for (int y = r.Top; y < r.Bottom; ++y)
     for (int x = r.Left; x < r.Right; ++x) n += picture->GetPixelColor(x, y) == c;
   return n;
+}
+
+// Whether two pictures have the same size and the same pixels.
+inline bool SamePixels(TBitmap* a, TBitmap* b) {
+  if (a->Width() != b->Width() || a->Height() != b->Height()) return false;
+  for (int y = 0; y < a->Height(); ++y)
+    for (int x = 0; x < a->Width(); ++x)
+      if (a->GetPixelColor(x, y) != b->GetPixelColor(x, y)) return false;
+  return true;
+}
+
+// Registers a unit on an empty palette and checks that it puts `names`, in
+// that order, on the package's one page, "RAVEK". Leaves the palette empty
+// and gives the classes that were on the page.
+inline std::vector<const ClassInfo*> ExpectUnitRegisters(void (*registerUnit)(),
+                                                         const std::vector<std::string>& names) {
+  ClearPalette();
+  registerUnit();
+  const std::vector<PalettePage> pages = PalettePages();
+  ClearPalette();
+  EXPECT_EQ(pages.size(), 1u);
+  if (pages.size() != 1) return {};
+  EXPECT_EQ(pages[0].name, "RAVEK");
+  std::vector<std::string> got;
+  for (const ClassInfo* c : pages[0].classes) got.push_back(c->Name());
+  EXPECT_EQ(got, names);
+  return pages[0].classes;
 }
 
 // Compares a picture with tests/data/<folder>/<name>.png exactly.

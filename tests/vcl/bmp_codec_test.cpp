@@ -439,6 +439,20 @@ TEST(BmpRefuse, MalformedAndUnsupportedFilesWithTheReason) {
       return f.Build();
     };
   };
+  // An 8-bit run-length file of w x h with a one-colour palette and these codes.
+  auto rle8 = [](int32_t w, int32_t h, const Bytes& codes) {
+    return [=] {
+      BmpFile f;
+      f.width = w;
+      f.height = h;
+      f.bpp = 8;
+      f.compression = 1;
+      f.colorsUsed = 1;
+      f.palette = {0};
+      f.rle = codes;
+      return f.Build();
+    };
+  };
   const std::vector<Refusal> cases = {
       {"empty", [] { return Bytes{}; }, "too short"},
       {"only a signature",
@@ -537,58 +551,10 @@ TEST(BmpRefuse, MalformedAndUnsupportedFilesWithTheReason) {
          return f.Build();
        },
        "palette runs into the pixel data"},
-      {"RLE without an end",
-       [] {
-         BmpFile f;
-         f.width = 2;
-         f.height = 2;
-         f.bpp = 8;
-         f.compression = 1;
-         f.colorsUsed = 1;
-         f.palette = {0};
-         f.rle = {2, 0, 0, 0};
-         return f.Build();
-       },
-       "ends without an end-of-picture code"},
-      {"RLE literal cut off",
-       [] {
-         BmpFile f;
-         f.width = 8;
-         f.height = 1;
-         f.bpp = 8;
-         f.compression = 1;
-         f.colorsUsed = 1;
-         f.palette = {0};
-         f.rle = {0, 6, 0, 0, 0};
-         return f.Build();
-       },
-       "truncated in a literal run"},
-      {"RLE move cut off",
-       [] {
-         BmpFile f;
-         f.width = 8;
-         f.height = 4;
-         f.bpp = 8;
-         f.compression = 1;
-         f.colorsUsed = 1;
-         f.palette = {0};
-         f.rle = {0, 2, 1};
-         return f.Build();
-       },
-       "truncated in a move"},
-      {"RLE top-down",
-       [] {
-         BmpFile f;
-         f.width = 2;
-         f.height = -2;
-         f.bpp = 8;
-         f.compression = 1;
-         f.colorsUsed = 1;
-         f.palette = {0};
-         f.rle = {0, 1};
-         return f.Build();
-       },
-       "top-down file cannot be run-length encoded"},
+      {"RLE without an end", rle8(2, 2, {2, 0, 0, 0}), "ends without an end-of-picture code"},
+      {"RLE literal cut off", rle8(8, 1, {0, 6, 0, 0, 0}), "truncated in a literal run"},
+      {"RLE move cut off", rle8(8, 4, {0, 2, 1}), "truncated in a move"},
+      {"RLE top-down", rle8(2, -2, {0, 1}), "top-down file cannot be run-length encoded"},
   };
   for (const Refusal& c : cases) {
     const std::string error = DecodeError(c.file());

@@ -120,7 +120,7 @@ TEST(Components, FreeNotificationTellsTheWatcher) {
 
 // ------------------------------------------------------------------ parents and children
 
-TEST_F(FormTest, AFreedChildLeavesItsParentsListAndItsArea) {
+TEST_F(ControlsTest, AFreedChildLeavesItsParentsListAndItsArea) {
   auto* a = Add<TestGraphic>("a", 10, 10, 20, 20);
   a->FillColor = clRed;
   auto* w = Add<TestCustom>("w", 50, 10, 20, 20);
@@ -130,13 +130,13 @@ TEST_F(FormTest, AFreedChildLeavesItsParentsListAndItsArea) {
   EXPECT_EQ(form->ControlCount(), 1);
   EXPECT_EQ(form->Controls(0), w);
   host.PaintPending();
-  EXPECT_EQ(Pixel(15, 15), ColorToRGB(clBtnFace)) << "the parent repaints where it was";
+  EXPECT_EQ(PixelRgb(15, 15), ColorToRGB(clBtnFace)) << "the parent repaints where it was";
   delete w;
   EXPECT_EQ(form->ControlCount(), 0);
   EXPECT_THROW(form->Controls(0), EComponentError);
 }
 
-TEST_F(FormTest, ChildrenWithoutOwnerGoWithTheirParentOwnedOnesOnlyLeave) {
+TEST_F(ControlsTest, ChildrenWithoutOwnerGoWithTheirParentOwnedOnesOnlyLeave) {
   auto* panel = Add<TestCustom>("p", 0, 0, 100, 100);
   std::vector<std::string> freed;
   struct Child : TGraphicControl {
@@ -155,7 +155,7 @@ TEST_F(FormTest, ChildrenWithoutOwnerGoWithTheirParentOwnedOnesOnlyLeave) {
   EXPECT_EQ(freed, (std::vector<std::string>{"unowned", "owned"}));
 }
 
-TEST_F(FormTest, AControlCannotBeItsOwnAncestor) {
+TEST_F(ControlsTest, AControlCannotBeItsOwnAncestor) {
   auto* outer = Add<TestCustom>("o", 0, 0, 100, 100);
   auto* inner = Add<TestCustom>("i", 0, 0, 50, 50, outer);
   EXPECT_THROW(outer->SetParent(inner), EInvalidOperation);
@@ -165,7 +165,7 @@ TEST_F(FormTest, AControlCannotBeItsOwnAncestor) {
   EXPECT_FALSE(inner->ContainsControl(outer));
 }
 
-TEST_F(FormTest, CoordinatesConvertBetweenClientAndForm) {
+TEST_F(ControlsTest, CoordinatesConvertBetweenClientAndForm) {
   auto* panel = Add<TestCustom>("p", 20, 30, 100, 100);
   auto* a = Add<TestGraphic>("a", 5, 6, 10, 10, panel);
   EXPECT_EQ(a->ClientOrigin(), (TPoint{25, 36}));
@@ -186,7 +186,7 @@ struct BoundsCase {
   Log windowless;
 };
 
-class Bounds : public FormTest, public ::testing::WithParamInterface<BoundsCase> {};
+class Bounds : public ControlsTest, public ::testing::WithParamInterface<BoundsCase> {};
 
 // Windowed and windowless controls alike hear of a size change (and of
 // nothing else) once they stand on their parent.
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
             "NegativeSizeIsZero", {10, 10, -5, -1}, {"w:WM_SIZE(0,0)", "w:Resize"}, {"g:WM_SIZE(0,0)", "g:Resize"}}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
-TEST_F(FormTest, TheSizeSettersGoThroughSetBounds) {
+TEST_F(ControlsTest, TheSizeSettersGoThroughSetBounds) {
   auto* w = Add<TestCustom>("w", 10, 10, 40, 30);
   log.clear();
   w->SetWidth(50);
@@ -244,7 +244,7 @@ private:
   }
 };
 
-TEST_F(FormTest, ASizeHandlerMayChangeTheSizeAgain) {
+TEST_F(ControlsTest, ASizeHandlerMayChangeTheSizeAgain) {
   auto* s = new Squarer(form);
   s->SetParent(form);
   s->SetBounds(0, 0, 30, 10);
@@ -255,7 +255,7 @@ TEST_F(FormTest, ASizeHandlerMayChangeTheSizeAgain) {
   EXPECT_EQ(s->Sizes, 3);
 }
 
-TEST_F(FormTest, AlignedChildrenFillTheirParentInOrder) {
+TEST_F(ControlsTest, AlignedChildrenFillTheirParentInOrder) {
   auto* panel = Add<TestCustom>("p", 0, 0, 100, 80);
   auto* top = Add<TestGraphic>("t", 0, 0, 10, 10, panel);
   auto* bottom = Add<TestGraphic>("b", 0, 0, 10, 15, panel);
@@ -286,7 +286,7 @@ TEST_F(FormTest, AlignedChildrenFillTheirParentInOrder) {
 
 // ------------------------------------------------------------------ fonts and colours
 
-TEST_F(FormTest, AFontChangeSendsCM_FONTCHANGED) {
+TEST_F(ControlsTest, AFontChangeSendsCM_FONTCHANGED) {
   auto* a = Add<TestGraphic>("a", 0, 0, 10, 10);
   log.clear();
   a->Font()->SetColor(clRed);
@@ -301,7 +301,7 @@ TEST_F(FormTest, AFontChangeSendsCM_FONTCHANGED) {
   EXPECT_EQ(a->Font()->Size(), 14);
 }
 
-TEST_F(FormTest, ParentFontFollowsTheParentUntilTheFontIsSet) {
+TEST_F(ControlsTest, ParentFontFollowsTheParentUntilTheFontIsSet) {
   auto* panel = Add<TestCustom>("p", 0, 0, 100, 100);
   auto* a = Add<TestGraphic>("a", 0, 0, 10, 10, panel);
   auto* inner = Add<TestCustom>("i", 20, 20, 50, 50, panel);
@@ -328,7 +328,7 @@ TEST_F(FormTest, ParentFontFollowsTheParentUntilTheFontIsSet) {
   EXPECT_EQ(a->Font()->Size(), 16) << "the panel no longer follows the form";
 }
 
-TEST_F(FormTest, ParentColorFollowsTheParentUntilTheColourIsSet) {
+TEST_F(ControlsTest, ParentColorFollowsTheParentUntilTheColourIsSet) {
   auto* panel = Add<TestCustom>("p", 0, 0, 100, 100);
   auto* a = Add<TestGraphic>("a", 0, 0, 10, 10, panel);
   EXPECT_EQ(a->Color(), clBtnFace) << "taken from the parent when parented";
@@ -350,7 +350,7 @@ TEST_F(FormTest, ParentColorFollowsTheParentUntilTheColourIsSet) {
   EXPECT_EQ(a->Color(), clOlive);
 }
 
-TEST_F(FormTest, ShowHintFollowsTheParentUntilSet) {
+TEST_F(ControlsTest, ShowHintFollowsTheParentUntilSet) {
   auto* panel = Add<TestCustom>("p", 0, 0, 100, 100);
   auto* a = Add<TestGraphic>("a", 0, 0, 10, 10, panel);
   panel->SetShowHint(true);
@@ -364,7 +364,7 @@ TEST_F(FormTest, ShowHintFollowsTheParentUntilSet) {
   EXPECT_EQ(a->Hint(), "a hint");
 }
 
-TEST_F(FormTest, ACaptionFollowsTheNameWhileTheyAreEqual) {
+TEST_F(ControlsTest, ACaptionFollowsTheNameWhileTheyAreEqual) {
   auto* label = new TLabel(form);
   label->SetParent(form);
   label->SetName("Label1");
@@ -381,7 +381,7 @@ TEST_F(FormTest, ACaptionFollowsTheNameWhileTheyAreEqual) {
   EXPECT_EQ(loading->Caption(), "");
 }
 
-TEST_F(FormTest, MessageHandlersChainThroughInherited) {
+TEST_F(ControlsTest, MessageHandlersChainThroughInherited) {
   struct Base : TGraphicControl {
     std::vector<std::string> seen;
     explicit Base(TComponent* o) : TGraphicControl(o) { HandleMessage(WM_USER, &Base::Mine); }

@@ -83,7 +83,7 @@ const Crossing kCrossings[] = {
      {"c:Enter"}},
 };
 
-TEST_F(FormTest, AControlThatPublishesOnMouseEnterRaisesItOncePerCrossing) {
+TEST_F(ControlsTest, AControlThatPublishesOnMouseEnterRaisesItOncePerCrossing) {
   for (bool windowed : {false, true}) {
     for (const Crossing& k : kCrossings) {
       SCOPED_TRACE(std::string(k.name) + (windowed ? " windowed" : " windowless"));
@@ -105,7 +105,7 @@ TEST_F(FormTest, AControlThatPublishesOnMouseEnterRaisesItOncePerCrossing) {
   }
 }
 
-TEST_F(FormTest, TheBaseRaisesNoEnterOrLeaveEventOfItsOwn) {
+TEST_F(ControlsTest, TheBaseRaisesNoEnterOrLeaveEventOfItsOwn) {
   auto* g = Add<TestGraphic>("g", 10, 10, 40, 30);
   auto* w = Add<TestCustom>("w", 100, 10, 40, 30);
   Log events;
@@ -120,7 +120,7 @@ TEST_F(FormTest, TheBaseRaisesNoEnterOrLeaveEventOfItsOwn) {
       << "the messages still come";
 }
 
-TEST_F(FormTest, ALabelRaisesItsEnterAndLeaveEventsOncePerCrossing) {
+TEST_F(ControlsTest, ALabelRaisesItsEnterAndLeaveEventsOncePerCrossing) {
   auto* label = new TLabel(form);
   label->SetAutoSize(false);
   label->SetBounds(10, 10, 40, 30);
@@ -138,7 +138,7 @@ TEST_F(FormTest, ALabelRaisesItsEnterAndLeaveEventsOncePerCrossing) {
 
 // The event bound through the class information, as a form file or a host
 // binds it, comes once per crossing too.
-TEST_F(FormTest, AnEnterEventBoundThroughTheClassInformationComesOncePerCrossing) {
+TEST_F(ControlsTest, AnEnterEventBoundThroughTheClassInformationComesOncePerCrossing) {
   using TPublisher = TEnterLeave<TGraphicControl>;
   static const bool registered = [] {
     RegisterPlatformClasses();
@@ -166,7 +166,7 @@ TEST_F(FormTest, AnEnterEventBoundThroughTheClassInformationComesOncePerCrossing
 // A control that leaves while the pointer is over it hears CM_MOUSELEAVE
 // (hidden, disabled) and raises its event once; one that is freed raises
 // nothing.
-TEST_F(FormTest, HidingOrDisablingTheControlUnderThePointerRaisesOneLeave) {
+TEST_F(ControlsTest, HidingOrDisablingTheControlUnderThePointerRaisesOneLeave) {
   for (const char* how : {"hide", "disable"}) {
     SCOPED_TRACE(how);
     auto* c = new TEnterLeave<TGraphicControl>(form);

@@ -8,7 +8,7 @@ using namespace controls_test;
 
 namespace {
 
-class Focus : public FormTest {
+class Focus : public ControlsTest {
 protected:
   TestCustom* Edit(const std::string& tag, int x, TWinControl* parent = nullptr) {
     auto* e = Add<TestCustom>(tag, x, 10, 20, 20, parent);

@@ -23,7 +23,7 @@ std::string OutPath(const std::string& name) {
   return dir + "/" + name;
 }
 
-TEST_F(FormTest, TheSurfaceIsTheFormsClientAreaAndGoesToPng) {
+TEST_F(ControlsTest, TheSurfaceIsTheFormsClientAreaAndGoesToPng) {
   ASSERT_NE(host.Surface(), nullptr);
   EXPECT_EQ(host.Surface(), form->Surface());
   EXPECT_EQ(host.Surface()->Width(), 200);
@@ -67,7 +67,7 @@ struct CharCase {
   std::string expected;  // the KeyPress entries
 };
 
-class Chars : public FormTest, public ::testing::WithParamInterface<CharCase> {};
+class Chars : public ControlsTest, public ::testing::WithParamInterface<CharCase> {};
 
 TEST_P(Chars, PressKeyMakesTheCharacterOfTheKey) {
   auto* e = Add<TestCustom>("e", 0, 0, 20, 20);
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, Chars,
                                            CharCase{VK_ESCAPE, {}, std::string("e:KeyPress(") + char(27) + ")"},
                                            CharCase{VK_UP, {}, ""}, CharCase{VK_F5, {}, ""}));
 
-TEST_F(FormTest, InputCallsRunTheLoop) {
+TEST_F(ControlsTest, InputCallsRunTheLoop) {
   auto* a = Add<TestGraphic>("a", 10, 10, 20, 20);
   EXPECT_EQ(a->Paints, 0);
   host.MouseMove(100, 100);
@@ -101,7 +101,7 @@ TEST_F(FormTest, InputCallsRunTheLoop) {
   EXPECT_TRUE(host.Buttons().Empty());
 }
 
-TEST_F(FormTest, ShowingAnotherFormMovesTheInput) {
+TEST_F(ControlsTest, ShowingAnotherFormMovesTheInput) {
   auto* other = new TForm(nullptr);
   other->SetBounds(0, 0, 50, 50);
   Log otherLog;

@@ -26,7 +26,7 @@ struct MouseCase {
   Log expected;  // what the control at (10, 10, 50, 40) of the form sees
 };
 
-class MouseOrder : public FormTest, public ::testing::WithParamInterface<MouseCase> {};
+class MouseOrder : public ControlsTest, public ::testing::WithParamInterface<MouseCase> {};
 
 TEST_P(MouseOrder, StepsArriveInOrder) {
   auto* a = Add<TestGraphic>("a", 10, 10, 40, 30);
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "a:MouseMove(110,110)", "a:MouseUp(R,110,110)"}}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
-TEST_F(FormTest, MessageHandlersSeeTheReleaseBeforeClickRuns) {
+TEST_F(ControlsTest, MessageHandlersSeeTheReleaseBeforeClickRuns) {
   auto* a = Add<TestCustom>("a", 10, 10, 40, 30);
   std::vector<std::string> order;
   a->OnClick = [&](TObject*) { order.push_back("OnClick"); };
@@ -92,7 +92,7 @@ TEST_F(FormTest, MessageHandlersSeeTheReleaseBeforeClickRuns) {
   EXPECT_EQ(order, (std::vector<std::string>{"OnClick", "OnMouseUp"}));
 }
 
-TEST_F(FormTest, AHandlerThatDoesNotPassTheReleaseOnSuppressesClickAndMouseUp) {
+TEST_F(ControlsTest, AHandlerThatDoesNotPassTheReleaseOnSuppressesClickAndMouseUp) {
   auto* a = Add<TestGraphic>("a", 10, 10, 40, 30);
   a->SwallowUp = true;
   int clicks = 0;
@@ -106,7 +106,7 @@ TEST_F(FormTest, AHandlerThatDoesNotPassTheReleaseOnSuppressesClickAndMouseUp) {
   EXPECT_EQ(Only(log, {"MouseMove"}), Log{});
 }
 
-TEST_F(FormTest, ADisabledControlReceivesNoMouseInputAndItsParentNeitherThere) {
+TEST_F(ControlsTest, ADisabledControlReceivesNoMouseInputAndItsParentNeitherThere) {
   auto* panel = Add<TestCustom>("p", 0, 0, 120, 100);
   auto* a = Add<TestGraphic>("a", 10, 10, 40, 30, panel);
   a->SetEnabled(false);
@@ -121,7 +121,7 @@ TEST_F(FormTest, ADisabledControlReceivesNoMouseInputAndItsParentNeitherThere) {
   EXPECT_EQ(Only(log, {"Click"}), (Log{"p:Click"}));
 }
 
-TEST_F(FormTest, AControlOnADisabledParentReceivesNoMouseInput) {
+TEST_F(ControlsTest, AControlOnADisabledParentReceivesNoMouseInput) {
   auto* panel = Add<TestCustom>("p", 0, 0, 120, 100);
   Add<TestGraphic>("a", 10, 10, 40, 30, panel);
   panel->SetEnabled(false);
@@ -130,7 +130,7 @@ TEST_F(FormTest, AControlOnADisabledParentReceivesNoMouseInput) {
   EXPECT_EQ(MouseLog(log), Log{});
 }
 
-TEST_F(FormTest, DisablingTheControlThatHoldsTheMouseEndsTheCapture) {
+TEST_F(ControlsTest, DisablingTheControlThatHoldsTheMouseEndsTheCapture) {
   auto* a = Add<TestGraphic>("a", 10, 10, 40, 30);
   host.MouseDown(20, 20);
   a->SetEnabled(false);
@@ -140,7 +140,7 @@ TEST_F(FormTest, DisablingTheControlThatHoldsTheMouseEndsTheCapture) {
   EXPECT_EQ(MouseLog(log), Log{});
 }
 
-TEST_F(FormTest, EnterAndLeaveFollowThePointerAcrossOverlappingControls) {
+TEST_F(ControlsTest, EnterAndLeaveFollowThePointerAcrossOverlappingControls) {
   Add<TestGraphic>("a", 10, 10, 40, 30);  // (10,10)-(50,40)
   Add<TestGraphic>("b", 40, 10, 40, 30);  // (40,10)-(80,40), above a
   host.MouseMove(5, 5);
@@ -152,7 +152,7 @@ TEST_F(FormTest, EnterAndLeaveFollowThePointerAcrossOverlappingControls) {
             (Log{"a:CM_MOUSEENTER", "a:CM_MOUSELEAVE", "b:CM_MOUSEENTER", "b:CM_MOUSELEAVE"}));
 }
 
-TEST_F(FormTest, WindowedChildrenLieAboveTheirWindowlessSiblings) {
+TEST_F(ControlsTest, WindowedChildrenLieAboveTheirWindowlessSiblings) {
   auto* w = Add<TestCustom>("w", 30, 10, 40, 30);
   Add<TestGraphic>("g", 10, 10, 40, 30);  // created later, but windowless
   host.Click(40, 20);
@@ -160,7 +160,7 @@ TEST_F(FormTest, WindowedChildrenLieAboveTheirWindowlessSiblings) {
   EXPECT_EQ(form->Controls(form->ControlCount() - 1), w) << "z-order: windowless first, windowed last";
 }
 
-TEST_F(FormTest, ChildrenOfAWindowedControlGetThePointInTheirOwnCoordinates) {
+TEST_F(ControlsTest, ChildrenOfAWindowedControlGetThePointInTheirOwnCoordinates) {
   auto* panel = Add<TestCustom>("p", 20, 30, 100, 80);
   Add<TestGraphic>("a", 10, 5, 20, 20, panel);
   host.Click(35, 40);
@@ -170,7 +170,7 @@ TEST_F(FormTest, ChildrenOfAWindowedControlGetThePointInTheirOwnCoordinates) {
   EXPECT_EQ(Only(log, {"MouseDown"}), (Log{"p:MouseDown(L,80,70)"}));
 }
 
-TEST_F(FormTest, AChildIsClippedToItsParentForHitTesting) {
+TEST_F(ControlsTest, AChildIsClippedToItsParentForHitTesting) {
   auto* panel = Add<TestCustom>("p", 0, 0, 50, 50);
   Add<TestGraphic>("a", 40, 40, 40, 40, panel);  // sticks out of the panel
   host.Click(60, 60);
@@ -179,7 +179,7 @@ TEST_F(FormTest, AChildIsClippedToItsParentForHitTesting) {
   EXPECT_EQ(Only(log, {"Click"}), (Log{"a:Click"}));
 }
 
-TEST_F(FormTest, ADoubleClickGoesDownUpDoubleUpAndClicksOnce) {
+TEST_F(ControlsTest, ADoubleClickGoesDownUpDoubleUpAndClicksOnce) {
   auto* a = Add<TestGraphic>("a", 10, 10, 40, 30);
   host.MouseMove(20, 20);
   log.clear();
@@ -195,14 +195,14 @@ TEST_F(FormTest, ADoubleClickGoesDownUpDoubleUpAndClicksOnce) {
             (Log{"a:MouseDown(L,10,10)", "a:Click", "a:MouseDown(L,10,10)", "a:Click"}));
 }
 
-TEST_F(FormTest, WithoutClickEventsThereIsNoClick) {
+TEST_F(ControlsTest, WithoutClickEventsThereIsNoClick) {
   auto* a = Add<TestGraphic>("a", 10, 10, 40, 30);
   a->SetControlStyle(a->ControlStyle() - TControlStyle{csClickEvents});
   host.Click(20, 20);
   EXPECT_EQ(Only(log, {"Click", "MouseUp"}), (Log{"a:MouseUp(L,10,10)"}));
 }
 
-TEST_F(FormTest, ShiftStateTravelsWithTheMouse) {
+TEST_F(ControlsTest, ShiftStateTravelsWithTheMouse) {
   auto* a = Add<TestGraphic>("a", 10, 10, 40, 30);
   std::vector<TShiftState> seen;
   a->OnMouseDown = [&](TObject*, TMouseButton, TShiftState s, int, int) { seen.push_back(s); };
@@ -218,7 +218,7 @@ TEST_F(FormTest, ShiftStateTravelsWithTheMouse) {
   EXPECT_EQ(GetKeyState(VK_LBUTTON), 0);
 }
 
-TEST_F(FormTest, TheWheelGoesToTheControlUnderThePointerThenToItsParents) {
+TEST_F(ControlsTest, TheWheelGoesToTheControlUnderThePointerThenToItsParents) {
   auto* panel = Add<TestCustom>("p", 0, 0, 120, 100);
   auto* a = Add<TestGraphic>("a", 10, 10, 40, 30, panel);
   std::vector<std::string> seen;
@@ -235,7 +235,7 @@ TEST_F(FormTest, TheWheelGoesToTheControlUnderThePointerThenToItsParents) {
 
 // ------------------------------------------------------------------ cursors
 
-TEST_F(FormTest, TheControlUnderThePointerDecidesTheCursor) {
+TEST_F(ControlsTest, TheControlUnderThePointerDecidesTheCursor) {
   auto* panel = Add<TestCustom>("p", 0, 0, 120, 100);
   auto* a = Add<TestGraphic>("a", 10, 10, 40, 30, panel);
   auto* b = Add<TestGraphic>("b", 60, 10, 40, 30, panel);
@@ -275,7 +275,7 @@ private:
   HCURSOR FMine;
 };
 
-TEST_F(FormTest, AControlCanSetTheCursorItselfFromWM_SETCURSOR) {
+TEST_F(ControlsTest, AControlCanSetTheCursorItselfFromWM_SETCURSOR) {
   TCursorShape shape;
   shape.Width = shape.Height = 2;
   shape.HotX = 1;
@@ -329,7 +329,7 @@ TEST(Cursors, ModuleCursorsComeThroughTheLoaderOnceEach) {
 
 // ------------------------------------------------------------------ pop-up menus
 
-TEST_F(FormTest, ARightClickPopsUpTheMenuOfTheControlOrItsParent) {
+TEST_F(ControlsTest, ARightClickPopsUpTheMenuOfTheControlOrItsParent) {
   auto* panel = Add<TestCustom>("p", 0, 0, 120, 100);
   auto* a = Add<TestGraphic>("a", 10, 10, 40, 30, panel);
   auto* menu = new TPopupMenu(form);

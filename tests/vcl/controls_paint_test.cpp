@@ -14,9 +14,9 @@ namespace {
 
 const COLORREF kFace = ColorToRGB(clBtnFace);
 
-TEST_F(FormTest, AShownFormIsErasedWithItsColour) {
-  EXPECT_EQ(Pixel(0, 0), kFace);
-  EXPECT_EQ(Pixel(199, 149), kFace);
+TEST_F(ControlsTest, AShownFormIsErasedWithItsColour) {
+  EXPECT_EQ(PixelRgb(0, 0), kFace);
+  EXPECT_EQ(PixelRgb(199, 149), kFace);
   EXPECT_FALSE(host.PaintPending()) << "nothing is left pending after Show";
   EXPECT_EQ(form->Color(), clBtnFace);
   EXPECT_FALSE(form->ParentColor());
@@ -30,7 +30,7 @@ struct EraseCase {
   COLORREF expected;  // at the control's centre after the repaint over stale red pixels
 };
 
-class Erase : public FormTest, public ::testing::WithParamInterface<EraseCase> {};
+class Erase : public ControlsTest, public ::testing::WithParamInterface<EraseCase> {};
 
 // What is erased beneath a control that paints nothing: an opaque windowed
 // control is never erased; an opaque windowless one is erased with the
@@ -51,10 +51,10 @@ TEST_P(Erase, WhatIsErasedBeneathAControl) {
   if (c.parentToo) form->Invalidate();
   a->Invalidate();
   host.PaintPending();
-  EXPECT_EQ(Pixel(20, 20), c.expected);
+  EXPECT_EQ(PixelRgb(20, 20), c.expected);
   const COLORREF around = c.parentToo ? kFace : ColorToRGB(clRed);
-  EXPECT_EQ(Pixel(5, 5), around) << "around the control the form is erased only when it was invalidated";
-  EXPECT_EQ(Pixel(30, 30), around) << "the control's right and bottom edges are exclusive";
+  EXPECT_EQ(PixelRgb(5, 5), around) << "around the control the form is erased only when it was invalidated";
+  EXPECT_EQ(PixelRgb(30, 30), around) << "the control's right and bottom edges are exclusive";
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, Erase,
@@ -72,7 +72,7 @@ struct KindCase {
   bool opaque;
 };
 
-class PaintTiming : public FormTest, public ::testing::WithParamInterface<KindCase> {
+class PaintTiming : public ControlsTest, public ::testing::WithParamInterface<KindCase> {
 protected:
   template <class C>
   C* Make() {
@@ -100,7 +100,7 @@ TEST_P(PaintTiming, RepaintPaintsBeforeItReturns) {
     Stain({10, 10, 40, 30}, clRed);
     c->Repaint();
     EXPECT_EQ(paints, before + 1);
-    EXPECT_EQ(Pixel(25, 20), ColorToRGB(clGreen));
+    EXPECT_EQ(PixelRgb(25, 20), ColorToRGB(clGreen));
     c->Refresh();
     EXPECT_EQ(paints, before + 2);
     EXPECT_FALSE(host.PaintPending());
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, PaintTiming,
                                            KindCase{"WindowedOpaque", true, true}),
                          [](const auto& tp) { return std::string(tp.param.name); });
 
-TEST_F(FormTest, AWindowedChildIsClippedOutOfItsParentsPaint) {
+TEST_F(ControlsTest, AWindowedChildIsClippedOutOfItsParentsPaint) {
   auto* w = Add<TestCustom>("w", 20, 20, 40, 30);
   w->FillColor = clGreen;
   auto* g = Add<TestGraphic>("g", 100, 20, 30, 30);
@@ -154,21 +154,21 @@ TEST_F(FormTest, AWindowedChildIsClippedOutOfItsParentsPaint) {
     form->Canvas()->FillRect(form->ClientRect());
   };
   form->Repaint();
-  EXPECT_EQ(Pixel(5, 5), ColorToRGB(clBlue));
-  EXPECT_EQ(Pixel(30, 30), ColorToRGB(clGreen)) << "the child's pixels are untouched";
-  EXPECT_EQ(Pixel(59, 49), ColorToRGB(clGreen)) << "also where a windowless sibling lies under it";
-  EXPECT_EQ(Pixel(65, 60), ColorToRGB(clRed));
-  EXPECT_EQ(Pixel(110, 30), ColorToRGB(clYellow)) << "windowless children paint with their parent";
+  EXPECT_EQ(PixelRgb(5, 5), ColorToRGB(clBlue));
+  EXPECT_EQ(PixelRgb(30, 30), ColorToRGB(clGreen)) << "the child's pixels are untouched";
+  EXPECT_EQ(PixelRgb(59, 49), ColorToRGB(clGreen)) << "also where a windowless sibling lies under it";
+  EXPECT_EQ(PixelRgb(65, 60), ColorToRGB(clRed));
+  EXPECT_EQ(PixelRgb(110, 30), ColorToRGB(clYellow)) << "windowless children paint with their parent";
   EXPECT_EQ(w->Paints, childPaints) << "a parent's paint does not paint its windowed children";
 }
 
-TEST_F(FormTest, AnOpaqueWindowedChildKeepsItsPixelsWhenTheParentRepaints) {
+TEST_F(ControlsTest, AnOpaqueWindowedChildKeepsItsPixelsWhenTheParentRepaints) {
   auto* w = Add<TestCustom>("w", 20, 20, 40, 30);
   w->SetControlStyle(w->ControlStyle() + TControlStyle{csOpaque});
   host.PaintPending();
   Stain({20, 20, 60, 50}, clFuchsia);
   form->Repaint();
-  EXPECT_EQ(Pixel(30, 30), ColorToRGB(clFuchsia));
+  EXPECT_EQ(PixelRgb(30, 30), ColorToRGB(clFuchsia));
 }
 
 class Scribbler : public TGraphicControl {
@@ -186,33 +186,33 @@ protected:
   }
 };
 
-TEST_F(FormTest, AWindowlessControlIsClippedToItsBoundsAndDrawsAtItsOwnOrigin) {
+TEST_F(ControlsTest, AWindowlessControlIsClippedToItsBoundsAndDrawsAtItsOwnOrigin) {
   auto* s = new Scribbler(form);
   s->SetBounds(30, 20, 10, 8);
   s->SetParent(form);
   host.PaintPending();
-  EXPECT_EQ(Pixel(30, 20), ColorToRGB(clBlue)) << "(0, 0) is its top-left corner";
-  EXPECT_EQ(Pixel(39, 27), ColorToRGB(clBlue));
-  EXPECT_EQ(Pixel(35, 24), ColorToRGB(clRed));
+  EXPECT_EQ(PixelRgb(30, 20), ColorToRGB(clBlue)) << "(0, 0) is its top-left corner";
+  EXPECT_EQ(PixelRgb(39, 27), ColorToRGB(clBlue));
+  EXPECT_EQ(PixelRgb(35, 24), ColorToRGB(clRed));
   for (TPoint p : {TPoint{29, 20}, TPoint{40, 20}, TPoint{30, 19}, TPoint{30, 28}, TPoint{0, 0}}) {
-    EXPECT_EQ(Pixel(p.X, p.Y), kFace) << p.X << "," << p.Y;
+    EXPECT_EQ(PixelRgb(p.X, p.Y), kFace) << p.X << "," << p.Y;
   }
   EXPECT_EQ(s->Clip, (TRect{0, 0, 10, 8}));
 }
 
-TEST_F(FormTest, AChildIsClippedToItsParentsClientArea) {
+TEST_F(ControlsTest, AChildIsClippedToItsParentsClientArea) {
   auto* panel = Add<TestCustom>("p", 10, 10, 50, 40);
   auto* s = new Scribbler(form);
   s->SetBounds(40, 30, 30, 30);  // pokes out of the panel to the right and below
   s->SetParent(panel);
   host.PaintPending();
-  EXPECT_EQ(Pixel(55, 45), ColorToRGB(clRed));
-  EXPECT_EQ(Pixel(60, 45), kFace) << "right of the panel";
-  EXPECT_EQ(Pixel(55, 50), kFace) << "below the panel";
+  EXPECT_EQ(PixelRgb(55, 45), ColorToRGB(clRed));
+  EXPECT_EQ(PixelRgb(60, 45), kFace) << "right of the panel";
+  EXPECT_EQ(PixelRgb(55, 50), kFace) << "below the panel";
   EXPECT_EQ(s->Clip, (TRect{0, 0, 10, 10}));
 }
 
-TEST_F(FormTest, APaintIsClippedToThePartThatWasInvalidated) {
+TEST_F(ControlsTest, APaintIsClippedToThePartThatWasInvalidated) {
   auto* w = Add<TestCustom>("w", 0, 0, 100, 100);
   host.PaintPending();
   w->InvalidateRect({10, 10, 20, 20});
@@ -226,7 +226,7 @@ TEST_F(FormTest, APaintIsClippedToThePartThatWasInvalidated) {
   EXPECT_EQ(w->LastClip, (TRect{10, 10, 70, 65})) << "clipped to the region's bounding box";
 }
 
-TEST_F(FormTest, WithoutAFormThereIsNoSurface) {
+TEST_F(ControlsTest, WithoutAFormThereIsNoSurface) {
   Log own;
   TestGraphic orphan(nullptr, &own, "x");
   orphan.SetBounds(0, 0, 10, 10);
@@ -253,26 +253,26 @@ TEST_F(FormTest, WithoutAFormThereIsNoSurface) {
   orphan.SetParent(nullptr);
 }
 
-TEST_F(FormTest, TheCanvasFollowsItsControlOutsidePainting) {
+TEST_F(ControlsTest, TheCanvasFollowsItsControlOutsidePainting) {
   auto* panel = Add<TestCustom>("p", 10, 10, 150, 100);
   auto* a = Add<TestGraphic>("a", 5, 5, 10, 10, panel);
   host.PaintPending();
   TControlCanvas* c = a->CanvasOf();
   c->Brush()->SetColor(clGreen);
   c->FillRect({0, 0, 10, 10});
-  EXPECT_EQ(Pixel(15, 15), ColorToRGB(clGreen));
+  EXPECT_EQ(PixelRgb(15, 15), ColorToRGB(clGreen));
   a->SetLeft(50);
   c->Brush()->SetColor(clBlue);
   c->FillRect({0, 0, 10, 10});
-  EXPECT_EQ(Pixel(65, 15), ColorToRGB(clBlue)) << "drawn at the new place";
+  EXPECT_EQ(PixelRgb(65, 15), ColorToRGB(clBlue)) << "drawn at the new place";
   panel->SetTop(30);
   c->FillRect({0, 0, 100, 100});
-  EXPECT_EQ(Pixel(65, 35), ColorToRGB(clBlue)) << "a parent moved";
-  EXPECT_EQ(Pixel(75, 35), kFace) << "still clipped to the control's bounds";
+  EXPECT_EQ(PixelRgb(65, 35), ColorToRGB(clBlue)) << "a parent moved";
+  EXPECT_EQ(PixelRgb(75, 35), kFace) << "still clipped to the control's bounds";
   a->Hide();
   c->Brush()->SetColor(clRed);
   c->FillRect({0, 0, 10, 10});
-  EXPECT_EQ(Pixel(65, 35), ColorToRGB(clBlue)) << "a hidden control draws nothing";
+  EXPECT_EQ(PixelRgb(65, 35), ColorToRGB(clBlue)) << "a hidden control draws nothing";
   a->SetParent(nullptr);
   EXPECT_THROW(c->FillRect({0, 0, 10, 10}), EInvalidGraphicOperation) << "and without a form it cannot";
   a->SetParent(panel);
@@ -280,7 +280,7 @@ TEST_F(FormTest, TheCanvasFollowsItsControlOutsidePainting) {
   EXPECT_NO_THROW(c->FillRect({0, 0, 10, 10}));
 }
 
-TEST_F(FormTest, TheCanvasHandleHasTheCanvasObjectsSelected) {
+TEST_F(ControlsTest, TheCanvasHandleHasTheCanvasObjectsSelected) {
   auto* a = Add<TestGraphic>("a", 10, 10, 40, 20);
   host.PaintPending();
   TControlCanvas* c = a->CanvasOf();
@@ -298,22 +298,22 @@ TEST_F(FormTest, TheCanvasHandleHasTheCanvasObjectsSelected) {
   EXPECT_EQ(GetBkMode(c->Handle()), OPAQUE);
 }
 
-TEST_F(FormTest, HidingAndShowingRepaintTheArea) {
+TEST_F(ControlsTest, HidingAndShowingRepaintTheArea) {
   auto* a = Add<TestGraphic>("a", 10, 10, 20, 20);
   a->FillColor = clRed;
   host.PaintPending();
-  EXPECT_EQ(Pixel(15, 15), ColorToRGB(clRed));
+  EXPECT_EQ(PixelRgb(15, 15), ColorToRGB(clRed));
   const int paints = a->Paints;
   a->Hide();
   host.PaintPending();
-  EXPECT_EQ(Pixel(15, 15), kFace);
+  EXPECT_EQ(PixelRgb(15, 15), kFace);
   EXPECT_EQ(a->Paints, paints);
   a->Show();
   host.PaintPending();
-  EXPECT_EQ(Pixel(15, 15), ColorToRGB(clRed));
+  EXPECT_EQ(PixelRgb(15, 15), ColorToRGB(clRed));
 }
 
-TEST_F(FormTest, MovingAWindowedControlRepaintsWhereItWasAndWhereItIs) {
+TEST_F(ControlsTest, MovingAWindowedControlRepaintsWhereItWasAndWhereItIs) {
   auto* w = Add<TestCustom>("w", 10, 10, 20, 20);
   w->FillColor = clRed;
   auto* inner = Add<TestGraphic>("i", 0, 0, 5, 5, w);
@@ -321,28 +321,28 @@ TEST_F(FormTest, MovingAWindowedControlRepaintsWhereItWasAndWhereItIs) {
   host.PaintPending();
   w->SetBounds(100, 50, 20, 20);
   host.PaintPending();
-  EXPECT_EQ(Pixel(15, 15), kFace);
-  EXPECT_EQ(Pixel(110, 60), ColorToRGB(clRed));
-  EXPECT_EQ(Pixel(101, 51), ColorToRGB(clBlue)) << "its children move with it";
+  EXPECT_EQ(PixelRgb(15, 15), kFace);
+  EXPECT_EQ(PixelRgb(110, 60), ColorToRGB(clRed));
+  EXPECT_EQ(PixelRgb(101, 51), ColorToRGB(clBlue)) << "its children move with it";
 }
 
-TEST_F(FormTest, LaterSiblingsPaintOverEarlierOnesUntilTheOrderChanges) {
+TEST_F(ControlsTest, LaterSiblingsPaintOverEarlierOnesUntilTheOrderChanges) {
   auto* a = Add<TestGraphic>("a", 10, 10, 20, 20);
   a->FillColor = clRed;
   auto* b = Add<TestGraphic>("b", 20, 20, 20, 20);
   b->FillColor = clBlue;
   host.PaintPending();
-  EXPECT_EQ(Pixel(25, 25), ColorToRGB(clBlue));
+  EXPECT_EQ(PixelRgb(25, 25), ColorToRGB(clBlue));
   form->BringToFront(a);
   host.PaintPending();
-  EXPECT_EQ(Pixel(25, 25), ColorToRGB(clRed));
+  EXPECT_EQ(PixelRgb(25, 25), ColorToRGB(clRed));
   EXPECT_EQ(form->Controls(form->ControlCount() - 1), a);
   form->SendToBack(a);
   host.PaintPending();
-  EXPECT_EQ(Pixel(25, 25), ColorToRGB(clBlue));
+  EXPECT_EQ(PixelRgb(25, 25), ColorToRGB(clBlue));
 }
 
-TEST_F(FormTest, ARepaintOfAnOpaqueControlRepaintsTheSiblingsAboveIt) {
+TEST_F(ControlsTest, ARepaintOfAnOpaqueControlRepaintsTheSiblingsAboveIt) {
   auto* a = Add<TestGraphic>("a", 10, 10, 20, 20);
   a->FillColor = clRed;
   a->SetControlStyle(a->ControlStyle() + TControlStyle{csOpaque});
@@ -353,12 +353,12 @@ TEST_F(FormTest, ARepaintOfAnOpaqueControlRepaintsTheSiblingsAboveIt) {
   int formPaintCount = 0;
   form->OnPaint = [&](TObject*) { ++formPaintCount; };
   a->Repaint();
-  EXPECT_EQ(Pixel(25, 25), ColorToRGB(clBlue)) << "b still lies above a";
+  EXPECT_EQ(PixelRgb(25, 25), ColorToRGB(clBlue)) << "b still lies above a";
   EXPECT_EQ(b->Paints, bPaints + 1);
   EXPECT_EQ(formPaintCount, 0) << "nothing beneath an opaque control needs painting";
 }
 
-TEST_F(FormTest, GetDCOfAWindowDrawsInItsClientArea) {
+TEST_F(ControlsTest, GetDCOfAWindowDrawsInItsClientArea) {
   auto* w = Add<TestCustom>("w", 40, 30, 20, 20);
   host.PaintPending();
   HDC dc = GetDC(w->Handle());
@@ -368,12 +368,12 @@ TEST_F(FormTest, GetDCOfAWindowDrawsInItsClientArea) {
   FillRect(dc, &r, brush);
   DeleteObject(brush);
   EXPECT_EQ(ReleaseDC(w->Handle(), dc), 1);
-  EXPECT_EQ(Pixel(40, 30), ColorToRGB(clLime));
-  EXPECT_EQ(Pixel(59, 49), ColorToRGB(clLime));
-  EXPECT_EQ(Pixel(60, 49), kFace);
+  EXPECT_EQ(PixelRgb(40, 30), ColorToRGB(clLime));
+  EXPECT_EQ(PixelRgb(59, 49), ColorToRGB(clLime));
+  EXPECT_EQ(PixelRgb(60, 49), kFace);
 }
 
-TEST_F(FormTest, ColourAndFontChangesRepaintAtTheNextCycle) {
+TEST_F(ControlsTest, ColourAndFontChangesRepaintAtTheNextCycle) {
   auto* a = Add<TestGraphic>("a", 10, 10, 20, 20);
   host.PaintPending();
   const int before = a->Paints;
@@ -389,7 +389,7 @@ TEST_F(FormTest, ColourAndFontChangesRepaintAtTheNextCycle) {
   EXPECT_EQ(a->Paints, before + 3);
 }
 
-TEST_F(FormTest, ResizingTheFormResizesItsSurface) {
+TEST_F(ControlsTest, ResizingTheFormResizesItsSurface) {
   auto* a = Add<TestGraphic>("a", 150, 100, 100, 100);  // clipped by the form's edge
   a->FillColor = clRed;
   host.PaintPending();
@@ -397,8 +397,8 @@ TEST_F(FormTest, ResizingTheFormResizesItsSurface) {
   EXPECT_EQ(form->Surface()->Width(), 300);
   EXPECT_EQ(form->Surface()->Height(), 250);
   host.PaintPending();
-  EXPECT_EQ(Pixel(299, 249), kFace);
-  EXPECT_EQ(Pixel(240, 190), ColorToRGB(clRed)) << "the part of the child that was cut off shows now";
+  EXPECT_EQ(PixelRgb(299, 249), kFace);
+  EXPECT_EQ(PixelRgb(240, 190), ColorToRGB(clRed)) << "the part of the child that was cut off shows now";
   EXPECT_THROW(form->SetBounds(0, 0, 1 << 20, 1 << 20), EOutOfResources);
   EXPECT_EQ(form->Width(), 300) << "a size the surface cannot have is refused";
   form->SetBounds(0, 0, 0, 0);
@@ -406,7 +406,7 @@ TEST_F(FormTest, ResizingTheFormResizesItsSurface) {
   EXPECT_NO_THROW(host.PaintPending());
 }
 
-TEST_F(FormTest, HugeBoundsAreClampedAndPaintNothingOutsideTheSurface) {
+TEST_F(ControlsTest, HugeBoundsAreClampedAndPaintNothingOutsideTheSurface) {
   auto* s = new Scribbler(form);
   s->SetParent(form);
   s->SetBounds(INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX);
@@ -421,7 +421,7 @@ TEST_F(FormTest, HugeBoundsAreClampedAndPaintNothingOutsideTheSurface) {
   host.Click(5, 5);
   s->SetBounds(-5, -5, 10, 10);
   host.PaintPending();
-  EXPECT_EQ(Pixel(4, 4), ColorToRGB(clBlue)) << "its bottom-right pixel; the rest lies off the surface";
+  EXPECT_EQ(PixelRgb(4, 4), ColorToRGB(clBlue)) << "its bottom-right pixel; the rest lies off the surface";
 }
 
 class SelfInvalidator : public TGraphicControl {
@@ -437,7 +437,7 @@ protected:
   }
 };
 
-TEST_F(FormTest, AControlThatInvalidatesItselfWhilePaintingCannotHangTheCycle) {
+TEST_F(ControlsTest, AControlThatInvalidatesItselfWhilePaintingCannotHangTheCycle) {
   auto* s = new SelfInvalidator(form);
   s->SetBounds(0, 0, 10, 10);
   s->SetParent(form);
@@ -494,7 +494,7 @@ bool HasPixel(TBitmap* b, const TRect& r, COLORREF c) {
   return false;
 }
 
-TEST_F(FormTest, ALabelSizesItselfToItsTextAndDrawsIt) {
+TEST_F(ControlsTest, ALabelSizesItselfToItsTextAndDrawsIt) {
   auto* label = new TLabel(form);
   label->SetBounds(10, 10, 65, 17);
   label->SetParent(form);
@@ -520,7 +520,7 @@ TEST_F(FormTest, ALabelSizesItselfToItsTextAndDrawsIt) {
   EXPECT_FALSE(HasPixel(form->Surface(), r, ColorToRGB(clYellow))) << "a transparent label fills nothing";
 }
 
-TEST_F(FormTest, ARightJustifiedLabelKeepsItsRightEdgeWhenItSizesItself) {
+TEST_F(ControlsTest, ARightJustifiedLabelKeepsItsRightEdgeWhenItSizesItself) {
   auto* label = new TLabel(form);
   label->SetParent(form);
   label->SetAlignment(taRightJustify);
@@ -534,7 +534,7 @@ TEST_F(FormTest, ARightJustifiedLabelKeepsItsRightEdgeWhenItSizesItself) {
   EXPECT_EQ(label->Left() + label->Width(), right) << "without AutoSize the bounds stay";
 }
 
-TEST_F(FormTest, ALabelWithWordWrapKeepsItsWidthAndGrowsInHeight) {
+TEST_F(ControlsTest, ALabelWithWordWrapKeepsItsWidthAndGrowsInHeight) {
   auto* label = new TLabel(form);
   label->SetParent(form);
   label->SetBounds(0, 0, 40, 17);
@@ -552,7 +552,7 @@ struct LayoutCase {
   bool inTopRows, inBottomRows;
 };
 
-class LabelLayout : public FormTest, public ::testing::WithParamInterface<LayoutCase> {};
+class LabelLayout : public ControlsTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(LabelLayout, TheLayoutPlacesTheTextVertically) {
   auto* label = new TLabel(form);
@@ -574,7 +574,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, LabelLayout,
                                            LayoutCase{"Bottom", tlBottom, false, true}),
                          [](const auto& tp) { return std::string(tp.param.name); });
 
-TEST_F(FormTest, ALabelsTextBufferHoldsAtMostSizeMinusOneCharacters) {
+TEST_F(ControlsTest, ALabelsTextBufferHoldsAtMostSizeMinusOneCharacters) {
   auto* label = new TLabel(form);
   label->SetCaption(std::string(300, 'x'));
   char buffer[256];
@@ -586,7 +586,7 @@ TEST_F(FormTest, ALabelsTextBufferHoldsAtMostSizeMinusOneCharacters) {
   EXPECT_EQ(label->GetTextLen(), 300);
 }
 
-TEST_F(FormTest, APaintBoxPaintsThroughOnPaint) {
+TEST_F(ControlsTest, APaintBoxPaintsThroughOnPaint) {
   auto* box = new TPaintBox(form);
   EXPECT_EQ(box->Width(), 105);
   EXPECT_EQ(box->Height(), 105);
@@ -603,7 +603,7 @@ TEST_F(FormTest, APaintBoxPaintsThroughOnPaint) {
   };
   host.PaintPending();
   EXPECT_EQ(paints, 1);
-  EXPECT_EQ(Pixel(15, 15), ColorToRGB(clAqua));
+  EXPECT_EQ(PixelRgb(15, 15), ColorToRGB(clAqua));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ private:
   bool FBuilt = false;
 };
 
-TEST_F(FormTest, NoSizeMessageReachesAControlDuringItsConstruction) {
+TEST_F(ControlsTest, NoSizeMessageReachesAControlDuringItsConstruction) {
   auto* w = new EagerSizer<TCustomControl>(form, &log);
   auto* g = new EagerSizer<TGraphicControl>(form, &log);
   EXPECT_EQ(log, Log{});
@@ -50,7 +50,7 @@ TEST_F(FormTest, NoSizeMessageReachesAControlDuringItsConstruction) {
   EXPECT_EQ(log, (Log{"built:WM_SIZE(70,41)", "built:WM_SIZE(70,42)"}));
 }
 
-TEST_F(FormTest, AWindowedControlHearsItsSizeOnceAtCreationThenOnEachChange) {
+TEST_F(ControlsTest, AWindowedControlHearsItsSizeOnceAtCreationThenOnEachChange) {
   auto* w = new TestCustom(form, &log, "w");
   w->SetBounds(10, 10, 50, 40);
   w->SetBounds(10, 10, 55, 45);
@@ -66,7 +66,7 @@ TEST_F(FormTest, AWindowedControlHearsItsSizeOnceAtCreationThenOnEachChange) {
   EXPECT_EQ(Only(log, {"WM_SIZE"}), (Log{"w:WM_SIZE(30,45)"}));
 }
 
-TEST_F(FormTest, WindowsAreCreatedWhenAnAncestorComesToAForm) {
+TEST_F(ControlsTest, WindowsAreCreatedWhenAnAncestorComesToAForm) {
   auto* outer = new TestCustom(form, &log, "outer");
   outer->SetBounds(0, 0, 100, 80);
   auto* inner = new TestCustom(form, &log, "inner");
@@ -115,7 +115,7 @@ TEST(FormSize, ATopLevelFormHearsItsSizeWhenShownOrFirstPainted) {
   }
 }
 
-TEST_F(FormTest, SizeMessagesCarryAtMost65535ASide) {
+TEST_F(ControlsTest, SizeMessagesCarryAtMost65535ASide) {
   auto* w = Add<TestCustom>("w", 0, 0, 10, 10);
   log.clear();
   w->SetBounds(0, 0, 70000, 3);
@@ -269,7 +269,7 @@ private:
   }
 };
 
-TEST_F(FormTest, ASizeHandlerMayFreeAChildBeforeItsWindowIsCreated) {
+TEST_F(ControlsTest, ASizeHandlerMayFreeAChildBeforeItsWindowIsCreated) {
   auto* outer = new TChildFreer(form);
   outer->SetBounds(0, 0, 100, 80);
   auto* doomed = new TestCustom(form, &log, "doomed");

@@ -1,6 +1,6 @@
 #pragma once
-// Test controls that record what reaches them, and a form on the headless
-// host to put them on.
+// Test controls that record what reaches them, and the fixture that puts
+// them on a form.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FormFixture.h"
 #include "vcl/Controls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -155,16 +156,19 @@ private:
 using TestGraphic = Recorder<TGraphicControl>;
 using TestCustom = Recorder<TCustomControl>;
 
-// A shown form of 200 x 150 on the headless host.
-class FormTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    form = new TForm(nullptr);
-    form->SetBounds(0, 0, 200, 150);
-    host.Show(form);
-  }
-  void TearDown() override { delete form; }
+// The log that a test's recording controls write to. A base of ControlsTest
+// ahead of the form, so that it outlives the controls the form deletes.
+struct RecordingLog {
+  Log log;
+};
 
+// The platform's control tests: a shown form of 200 x 150 (zd_test::FormFixture)
+// and recording controls on it that write to `log`.
+class ControlsTest : public ::testing::Test, protected RecordingLog, protected zd_test::FormFixture {
+protected:
+  ControlsTest() : FormFixture(200, 150) {}
+
+  // A recorder tagged `tag`, owned by the form, with its bounds, on `parent` (the form).
   template <class C>
   C* Add(const std::string& tag, int l, int t, int w, int h, TWinControl* parent = nullptr) {
     auto* c = new C(form, &log, tag);
@@ -172,17 +176,6 @@ protected:
     c->SetParent(parent ? parent : form);
     return c;
   }
-  COLORREF Pixel(int x, int y) const { return static_cast<COLORREF>(form->Surface()->GetPixelColor(x, y)); }
-  // Fills a rectangle of the surface directly, as stale pixels.
-  void Stain(const TRect& r, TColor c) {
-    TCanvas* s = form->Surface()->Canvas();
-    s->Brush()->SetColor(c);
-    s->FillRect(r);
-  }
-
-  THeadlessHost host;
-  TForm* form = nullptr;
-  Log log;
 };
 
 }  // namespace controls_test

@@ -25,7 +25,7 @@ int gModuleA = 0, gModuleB = 0;  // two module handles (their addresses)
 TEST(HostMethods, RemovedWithTheModuleThatRegisteredThem) {
   const ClassInfo& base = RegisterClass(BuildClassInfo<THostBase>("THostBase", nullptr, &gModuleA));
   const ClassInfo& derived = RegisterClass(BuildClassInfo<THostDerived>("THostDerived", &base, &gModuleA));
-  auto answer = [](std::string text) {
+  auto answer = [](const std::string& text) {
     return
         [text](TObject*, const std::vector<std::string>&, HostContext&) -> std::optional<std::string> { return text; };
   };

@@ -96,7 +96,7 @@ TEST(Ownership, AComponentMovedToAnotherOwnerTakesItsNameAlong) {
 // Children leave a parent's lists from anywhere: the z-order (windowless
 // first, then windowed), the tab order and hit-testing follow, and
 // BringToFront, SendToBack and SetTabOrder work on lists with gaps.
-TEST_F(FormTest, ChildrenLeaveTheZOrderAndTabOrderFromAnywhere) {
+TEST_F(ControlsTest, ChildrenLeaveTheZOrderAndTabOrderFromAnywhere) {
   std::vector<TControl*> graphics, windows;
   for (int i = 0; i < 60; ++i) {
     graphics.push_back(Add<TestGraphic>("g" + std::to_string(i), i, 0, 5, 5));

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "../support/ControlTest.h"
 #include "controls_support.h"
+#include "support/ControlTest.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Streaming.h"
 

@@ -215,7 +215,7 @@ protected:
   void TearDown() override { EXPECT_EQ(gAlive, 0) << "every test component was freed"; }
 
   // A resolver that knows the handlers named in `known` and counts calls.
-  EventResolver Resolver(std::vector<std::string> known) {
+  EventResolver Resolver(const std::vector<std::string>& known) {
     return [this, known](TComponent* c, const PropInfo& ev, const std::string& name) {
       for (const std::string& k : known) {
         if (k != name) continue;

@@ -303,7 +303,8 @@ TEST(TextOut, KeyCaptionFont) {
   Surface s(39, 22, lf);
   const TEXTMETRICA first = s.Metrics();
   const int pt = 106;
-  lf.lfWidth = static_cast<LONG>(first.tmAveCharWidth * pt / pt + 0.5);
+  lf.lfWidth =
+      static_cast<LONG>(first.tmAveCharWidth * pt / pt + 0.5);  // NOLINT(bugprone-incorrect-roundings): positive
   EXPECT_EQ(lf.lfWidth, 8);
   s.Select(lf);
   const TEXTMETRICA tm = s.Metrics();

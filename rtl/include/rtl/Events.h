@@ -54,7 +54,7 @@ private:
 template <class R, class... Args, class... Actual>
 void Fire(const TEvent<R(Args...)>& event, Actual&&... args) {
   if (!event) return;
-  const TEvent<R(Args...)> handler = event;
+  const TEvent<R(Args...)> handler = event;  // NOLINT(performance-unnecessary-copy-initialization): see above
   handler(std::forward<Actual>(args)...);
 }
 

@@ -667,6 +667,7 @@ private:
       return Add(std::move(p));
     } else if constexpr (std::is_integral_v<V>) {
       PropInfo p = Start(name, PropKind::Integer);
+      // NOLINTNEXTLINE(bugprone-signed-char-misuse): a signed char's limit is meant as it stands
       p.min_ = static_cast<int64_t>(std::numeric_limits<V>::min());
       if constexpr (std::is_unsigned_v<V> && sizeof(V) >= sizeof(int64_t))
         p.max_ = std::numeric_limits<int64_t>::max();
@@ -814,7 +815,7 @@ private:
   }
 
   template <class Ev>
-  static Ev MakeHandler(EventHandler h) {
+  static Ev MakeHandler(const EventHandler& h) {
     constexpr EventKind k = typinfo_detail::EventTraits<Ev>::kKind;
     if constexpr (k == EventKind::Notify) {
       return Ev([h](TObject* sender) {
