@@ -80,7 +80,10 @@ void TSlideBar::Publish(ClassInfoBuilder<TSlideBar>& c) {
   c.Prop("Position", &TSlideBar::Position, &TSlideBar::SetPosition, int32_t{1});
   PublishStandard(c, {"ShowHint"});
   c.Enum("Style", &TSlideBar::Style, &TSlideBar::SetStyle, bsLowered);
-  PublishStandard(c, {"TabStop", "TabOrder"});
+  // A slide bar is a tab stop from the start: True is its declared default,
+  // so a new one writes no TabStop.
+  c.Prop("TabStop", &TSlideBar::TabStop, &TSlideBar::SetTabStop, true);
+  PublishStandard(c, {"TabOrder"});
   c.Prop("Thickness", &TSlideBar::Thickness, &TSlideBar::SetThickness, uint8_t{2});
   c.Enum("ThumbStyle", &TSlideBar::ThumbStyle, &TSlideBar::SetThumbStyle, tsBar3);
   c.Prop("Ticks", &TSlideBar::Ticks, &TSlideBar::SetTicks, true);

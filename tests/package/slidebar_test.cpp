@@ -163,6 +163,21 @@ TEST_F(SlideBarTest, ABarShorterThanItsThumbStillTicksEveryValue) {
   EXPECT_EQ(ticked, (std::vector<int>{1, 3, 4, 5, 6}));
 }
 
+// TabStop is published in its place with True as its default: a new slide
+// bar writes none; one taken out of the tab order writes False, and reads back.
+TEST_F(SlideBarTest, TabStopIsWrittenOnlyWhenItDiffersFromTrue) {
+  Make();
+  bar->SetName("Bar1");
+  EXPECT_EQ(WriteForm(fx.form).find("TabStop"), std::string::npos) << WriteForm(fx.form);
+  bar->SetTabStop(false);
+  const std::string text = WriteForm(fx.form);
+  EXPECT_NE(text.find("TabStop = False"), std::string::npos) << text;
+  std::unique_ptr<TComponent> again(ReadForm(text, "tabstop.dfm"));
+  auto* read = dynamic_cast<TSlideBar*>(again->FindComponent("Bar1"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_FALSE(read->TabStop());
+}
+
 TEST_F(SlideBarTest, FrequencyRulesTheTicks) {
   Make();
   bar->SetMin(3);
