@@ -250,6 +250,10 @@ void TPhaseMeter::Publish(ClassInfoBuilder<TPhaseMeter>& c) {
   c.Prop("ShowFrame", &TPhaseMeter::ShowFrame, &TPhaseMeter::SetShowFrame, true);
   c.Event("onResize", &TPhaseMeter::onResize);
   c.Event("onChange", &TPhaseMeter::onChange);
+  // The paint box's standard properties come after the meter's own, in this
+  // order (the rest of what it and every control publish stay first).
+  c.MoveHere({"Align", "Color", "Font", "ParentColor", "ParentFont", "ParentShowHint", "ShowHint", "Visible", "OnClick",
+              "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
   // The paint box's Color, written only when it is not clBlack (and, as for
   // every control, only while ParentColor is off).
   c.Color("Color", &TControl::Color, &TControl::SetColor, clBlack).Stored([](TPhaseMeter& m) {

@@ -621,6 +621,13 @@ TEST(PhaseMeterStreaming, WritesOnlyWhatDiffersPlusCaptionAndFont) {
   EXPECT_NE(text.find("Value = 270"), std::string::npos) << text;
   EXPECT_NE(text.find("Color = clRed"), std::string::npos) << text;
   EXPECT_NE(text.find("TickColor = clWhite"), std::string::npos) << text;
+  // In the class's order: its own properties, then the paint box's.
+  const std::string own = text.substr(text.find("object Phase1"));
+  EXPECT_LT(own.find("Caption = "), own.find("Value = 270")) << own;
+  EXPECT_LT(own.find("TickColor = "), own.find("    Color = clRed")) << own;
+  EXPECT_LT(own.find("    Color = clRed"), own.find("Font.")) << own;
+  EXPECT_LT(own.find("Font."), own.find("ParentColor = False")) << own;
+  EXPECT_LT(own.find("    Left = "), own.find("Caption = ")) << "what every control publishes stays first\n" << own;
 
   // Read back: the same values, and the face font carries the colour.
   std::unique_ptr<TComponent> copy(ReadForm(text, "phase.dfm"));

@@ -583,3 +583,18 @@ TEST(TypInfo, HandlerNamesAreRecordedPerObjectAndEvent) {
 }
 
 }  // namespace
+
+// MoveHere takes inherited properties to the builder's place, as they are; a
+// property published again afterwards replaces them there.
+TEST(ClassInfoOrder, MoveHereTakesInheritedPropertiesToThisPlace) {
+  Registered();  // TSub, whose information the base's Sub needs
+  const ClassInfo base = BuildClassInfo<TBase>("TMoveBase", nullptr);
+  ClassInfoBuilder<TDerived> b("TMoveDerived", &base);
+  b.Prop("I8", &TDerived::i8, &TDerived::i8);
+  b.MoveHere({"Visible", "left"});
+  b.Prop("Visible", &TBase::Visible, &TBase::SetVisible, false);
+  std::vector<std::string> names;
+  for (const PropInfo& p : b.Info().Properties()) names.push_back(p.Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Hint", "Sub", "OnClick", "I8", "Visible", "Left"}));
+  EXPECT_THROW(b.MoveHere({"Nowhere"}), EPropertyError);
+}

@@ -47,6 +47,7 @@
 // it was erased, so a property can never be applied to an object of the
 // wrong type: that is an EPropertyError, not undefined behaviour.
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -603,6 +604,21 @@ public:
     PropInfo p = prop;
     p.declaredIn_ = info_.name_;
     return Add(std::move(p));
+  }
+
+  // Takes inherited properties, as they are, to this place of the list (the
+  // class's own order puts them after its own properties, say); a property
+  // published here again afterwards replaces them in their new place.
+  // EPropertyError for a name the class does not inherit.
+  void MoveHere(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+      auto it = std::find_if(info_.props_.begin(), info_.props_.end(),
+                             [&](const PropInfo& p) { return SameText(p.name_, name); });
+      if (it == info_.props_.end()) throw EPropertyError(info_.name_ + " inherits no property " + name);
+      PropInfo p = std::move(*it);
+      info_.props_.erase(it);
+      info_.props_.push_back(std::move(p));
+    }
   }
 
   const ClassInfo& Info() const { return info_; }
