@@ -55,14 +55,16 @@ struct RigFixture : ::testing::Test {
     panel.reset();
   }
   // The client on its own thread while the panel makes lines and serves it.
-  std::string Remote(const std::string& commands) {
+  // With makeLines false the panel stands still (reads are answered from what
+  // it last published, so nothing else is needed).
+  std::string Remote(const std::string& commands, bool makeLines = true) {
     std::atomic<bool> done{false};
     std::string out;
     std::thread client([&] {
       out = RunClient(server->Port(), commands);
       done = true;
     });
-    for (int i = 0; i < 20000 && !done; ++i) {
+    for (int i = 0; i < 20000 && !done && makeLines; ++i) {
       panel->NextLine();
       target->Serve();
       host.Advance(16);
@@ -70,7 +72,7 @@ struct RigFixture : ::testing::Test {
     }
     client.join();
     // A few more lines: the panel takes what was asked last.
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3 && makeLines; ++i) {
       panel->NextLine();
       target->Serve();
     }
@@ -97,10 +99,15 @@ TEST_F(RigFixture, TheClientSetsAndReadsFrequencyAndModeAndThePanelFollows) {
 }
 
 TEST_F(RigFixture, StrengthIsWhatTheSMeterShows) {
-  const std::string out = Remote("l STRENGTH");
+  for (int i = 0; i < 30; ++i) {
+    panel->NextLine();
+    host.Advance(16);
+  }
+  target->Serve();  // publishes the level the S-meter shows now
+  const std::string out = Remote("l STRENGTH", false);
   const double s9 = -73, dbm = panel->Receiver().LevelAtTuning();
   ASSERT_FALSE(out.empty());
-  EXPECT_NEAR(std::stod(out), dbm - s9, 3) << out << " against " << dbm << " dBm";
+  EXPECT_NEAR(std::stod(out), dbm - s9, 0.5) << out << " against " << dbm << " dBm";
 }
 
 TEST_F(RigFixture, AFrequencyOutsideTheBandIsRefusedAndChangesNothing) {
