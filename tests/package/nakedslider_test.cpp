@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "rtl/Files.h"
 #include "sliders/SlideBar.h"
 #include "support/ControlTest.h"
 #include "vcl/Controls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Graphics.h"
+#include "vcl/Host.h"
 #include "vcl/Streaming.h"
 
 namespace {
@@ -323,3 +325,54 @@ TEST(HiddenSliders, DrawNothingUntilShown) {
 }
 
 }  // namespace
+
+// The gallery's naked sliders, read from their form, moved through their
+// range: each picture equals a fresh one painted first at that position. A
+// slider being read takes no size message and no paint, so its one snapshot
+// of the trench is taken with every stored property in place.
+std::unique_ptr<TBitmap> GrabOf(TForm* form, const TRect& r) {
+  auto out = std::make_unique<TBitmap>();
+  out->SetPixelFormat(pf24bit);
+  out->SetSize(r.Width(), r.Height());
+  out->Canvas()->CopyRect(TRect(0, 0, r.Width(), r.Height()), form->Surface()->Canvas(), r);
+  return out;
+}
+
+TEST(NakedSliderFromAForm, MovedThroughItsRangeItMatchesAFreshPaint) {
+  const std::string path = std::string(ZD_TEST_DATA) + "/../../docs/gallery/NakedSlider.dfm";
+  const std::string text = ReadWholeFile(path);
+  auto show = [&](THeadlessHost& host) {
+    std::unique_ptr<TComponent> root(ReadForm(text, path));
+    host.Show(static_cast<TForm*>(root.get()));
+    return root;
+  };
+  THeadlessHost movedHost;
+  std::unique_ptr<TComponent> moved = show(movedHost);
+  auto* form = static_cast<TForm*>(moved.get());
+  movedHost.PaintPending();
+  int sliders = 0;
+  for (int i = 0; i < form->ComponentCount(); ++i) {
+    auto* slider = dynamic_cast<TNakedSlider*>(form->Components(i));
+    // A flashing slider's tint follows the position it left, so a moved one
+    // and a fresh one differ by design.
+    if (!slider || slider->FlashColor()) continue;
+    ++sliders;
+    for (const int position : {slider->Min(), 10, 37, 50, 80, slider->Max()}) {
+      SCOPED_TRACE(slider->Name() + " at " + std::to_string(position));
+      slider->SetPosition(position);
+      movedHost.PaintPending();
+      const std::unique_ptr<TBitmap> got = GrabOf(form, slider->BoundsRect());
+
+      // The same form, this slider placed at `position` before its first paint.
+      THeadlessHost freshHost;
+      std::unique_ptr<TComponent> fresh(ReadForm(text, path));
+      auto* freshForm = static_cast<TForm*>(fresh.get());
+      static_cast<TNakedSlider*>(freshForm->FindComponent(slider->Name()))->SetPosition(position);
+      freshHost.Show(freshForm);
+      freshHost.PaintPending();
+      const std::unique_ptr<TBitmap> want = GrabOf(freshForm, slider->BoundsRect());
+      EXPECT_TRUE(zd_test::SamePixels(got.get(), want.get()));
+    }
+  }
+  EXPECT_EQ(sliders, 4);
+}

@@ -281,6 +281,9 @@ public:
   // top of the z-order. A control with ParentFont / ParentColor takes the
   // new parent's font and colour.
   virtual void SetParent(TWinControl* parent);
+  // Ends the reading: a windowless control placed while it was read gets its
+  // size messages and its first paint from here on.
+  void Loaded() override;
   virtual TWinControl* AsWinControl() { return nullptr; }
   bool IsWindowed() const { return const_cast<TControl*>(this)->AsWinControl() != nullptr; }
   // A windowed control: its window has been created (it has had its first

@@ -281,6 +281,19 @@ int TControl::GetTextBuf(char* buffer, int size) const {
 
 // ------------------------------------------------------------------ painting
 
+void TControl::Loaded() {
+  TComponent::Loaded();
+  if (FAwaitLoaded && !AsWinControl()) {
+    // Placed while it was read: it hears of its size now (once, as read) and
+    // from now on, and its first paint comes now, with every stored property
+    // in place.
+    FAwaitLoaded = false;
+    FSizeMessages = true;
+    ControlsImpl::SendSize(this);  // its size as read, as a window hears it when made
+    Invalidate();
+  }
+}
+
 void TControl::Invalidate() {
   // An opaque windowless control is painted alone: nothing beneath it is
   // erased or painted, so its see-through pixels keep what the screen held.
@@ -293,7 +306,8 @@ void TControl::Invalidate() {
 
 void TControl::Repaint() {
   if (!FParent || !Showing() || !ControlsImpl::SurfaceForm(this)) return;
-  if (FPainting) {  // asked from inside its own Paint: later, not recursively
+  if (ComponentState().Contains(csLoading)) return;  // its Loaded paints it
+  if (FPainting) {                                   // asked from inside its own Paint: later, not recursively
     Invalidate();
     return;
   }
@@ -534,11 +548,13 @@ void ControlsImpl::SendSize(TControl* control) {
 }
 
 void ControlsImpl::Placed(TControl* control) {
-  if (control->ComponentState().Contains(csLoading)) control->FAwaitLoaded = true;
+  const bool loading = control->ComponentState().Contains(csLoading);
+  if (loading) control->FAwaitLoaded = true;
   if (control->AsWinControl()) {
     CreateWindows(control);
   } else {
-    control->FSizeMessages = true;
+    // A windowless control being read hears of its size from its Loaded on.
+    control->FSizeMessages = !loading;
   }
 }
 

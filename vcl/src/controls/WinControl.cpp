@@ -360,6 +360,10 @@ void TWinControl::PaintControls(HDC, TControl* first) {
     // A paint handler may have freed a sibling: only a control still in
     // the list may be looked at.
     if (!ControlsImpl::StillChild(this, c, removals) || !c->Visible()) continue;
+    // A control still being read is painted once its form has loaded (its
+    // Loaded asks for it): a first paint with half its properties would
+    // show, and a control that keeps a snapshot of it would keep it.
+    if (c->ComponentState().Contains(csLoading)) continue;
     const TRect cv = ControlsImpl::VisibleRect(c);
     if (cv.IsEmpty()) continue;
     std::vector<TRect> parts;
