@@ -105,12 +105,18 @@ public:
   }
   bool SetSampleRate(double hz) override {
     if (!std::isfinite(hz) || hz <= 0) return false;
+    // The stream stops for the change (not every driver takes it running)
+    // and starts again whether the device took the rate or refused it.
+    bool taken = false;
     try {
-      // The stream stops for the change: not every driver takes it running.
       FDevice->deactivateStream(FStream);
       FDevice->setSampleRate(SOAPY_SDR_RX, 0, hz);
+      taken = true;
+    } catch (const std::exception&) {
+    }
+    try {
       FRate = FDevice->getSampleRate(SOAPY_SDR_RX, 0);
-      return FDevice->activateStream(FStream) == 0 && FRate == hz;
+      return FDevice->activateStream(FStream) == 0 && taken && FRate == hz;
     } catch (const std::exception&) {
       return false;
     }
@@ -126,14 +132,22 @@ private:
     FError = why;
     return 0;
   }
-  void Close() {
+  // Also for a device that has gone (a remote one's server ended): its
+  // driver may throw from each of these, and the destructor must not.
+  void Close() noexcept {
     if (!FDevice) return;
     if (FStream) {
-      FDevice->deactivateStream(FStream);
-      FDevice->closeStream(FStream);
+      try {
+        FDevice->deactivateStream(FStream);
+        FDevice->closeStream(FStream);
+      } catch (const std::exception&) {
+      }
       FStream = nullptr;
     }
-    SoapySDR::Device::unmake(FDevice);
+    try {
+      SoapySDR::Device::unmake(FDevice);
+    } catch (const std::exception&) {
+    }
     FDevice = nullptr;
   }
 
