@@ -147,14 +147,6 @@ public:
     return FRate;
   }
 
-  // What the device has delivered: for a test that asks it over the wire.
-  std::string readSetting(const std::string& key) const override {
-    std::lock_guard<std::mutex> hold(FLock);
-    if (key == "gain") return std::to_string(FGainDb);
-    if (key == "seconds_read") return std::to_string(FSecondsRead);
-    return {};
-  }
-
   // --- the stream: one channel of CF32
   SoapySDR::Stream* setupStream(const int direction, const std::string& format, const std::vector<size_t>& channels,
                                 const SoapySDR::Kwargs&) override {
