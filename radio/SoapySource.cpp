@@ -1,8 +1,10 @@
 #include "radio/SoapySource.h"
 
 #include <SoapySDR/Device.hpp>
+#include <SoapySDR/Errors.hpp>
 #include <SoapySDR/Formats.hpp>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -62,7 +64,8 @@ public:
         // stays silent for seconds has gone.
         if (++failures > 5) return Fail("the device sends no samples");
       } else {
-        return Fail(std::string("the device stopped: error ") + std::to_string(got));
+        // SoapySDR's name for the code ("STREAM_ERROR") with the number.
+        return Fail(std::string("the device stopped: ") + SoapySDR::errToStr(got) + " (" + std::to_string(got) + ")");
       }
     }
     return done;
@@ -123,7 +126,8 @@ public:
   }
   std::string Describe() const override {
     char text[160];
-    std::snprintf(text, sizeof text, "%s: %.3f MS/s, centre %.3f MHz", FArgs.c_str(), FRate / 1e6, FCenter / 1e6);
+    std::snprintf(text, sizeof text, "%s: %.3f MS/s, centre %.3f MHz", FArgs.c_str(), FRate.load() / 1e6,
+                  FCenter.load() / 1e6);
     return text;
   }
 
@@ -154,7 +158,8 @@ private:
   std::string FArgs;
   SoapySDR::Device* FDevice = nullptr;
   SoapySDR::Stream* FStream = nullptr;
-  double FRate = 0, FCenter = 0;
+  // Set on the processing thread (a retune) and read on any (Describe).
+  std::atomic<double> FRate{0}, FCenter{0};
   std::string FError;
 };
 

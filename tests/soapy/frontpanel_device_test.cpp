@@ -69,7 +69,7 @@ TEST_F(FrontpanelDeviceTest, ADeviceLostMidStreamEndsTheRunWithOneLine) {
     const char* device;
     const char* message;
   } cases[] = {
-      {"driver=zdtest,fail_after=1", "frontpanel: the input stopped: the device stopped: error -2\n"},
+      {"driver=zdtest,fail_after=1", "frontpanel: the input stopped: the device stopped: STREAM_ERROR (-2)\n"},
       {"driver=zdtest,vanish_after=1", "frontpanel: the input stopped: the device sends no samples\n"},
   };
   for (const Case& c : cases) {

@@ -197,7 +197,7 @@ TEST_F(LiveEngineTest, ReportsADeviceLostMidStream) {
     const char* args;
     const char* error;
   } cases[] = {
-      {",fail_after=0.5", "the device stopped: error -2"},
+      {",fail_after=0.5", "the device stopped: STREAM_ERROR (-2)"},
       {",vanish_after=0.5", "the device sends no samples"},
   };
   for (const Case& c : cases) {
