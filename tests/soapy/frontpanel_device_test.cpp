@@ -1,7 +1,8 @@
 // The front panel program on the zdtest device: it plays headless and
 // writes the station's audio; a device lost mid-stream ends the run with
 // status 1 and one line. The same through SoapySDRServer on loopback (the
-// antenna on another machine), and that server going away mid-run.
+// antenna on another machine), the panel's controls reaching the device
+// over it, and that server going away mid-run.
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -18,6 +20,8 @@
 #include "ProgramRun.h"
 #include "SoapyTestDevice.h"
 #include "TestSignals.h"
+#include "radio/Engine.h"
+#include "radio/SoapySource.h"
 #include "radio/WavReader.h"
 
 namespace {
@@ -158,6 +162,29 @@ TEST_F(RemoteDeviceTest, ReceivesThroughTheServer) {
   EXPECT_NE(r.out.find("frontpanel: playing " + Device() + ": 2.400 MS/s, centre 100.000 MHz"), std::string::npos)
       << r.out;
   ExpectStation(audio, 1.2);
+}
+
+// The gain and a retune travel to the device at the server: the carrier's
+// level follows the gain, and the band moves to where it was tuned.
+TEST_F(RemoteDeviceTest, TheControlsReachTheDeviceThroughTheServer) {
+  radio::SoapyOptions device;
+  device.args = Device();
+  device.gainDb = kMaxGainDb;
+  radio::EngineOptions options;
+  options.soundDevice = false;
+  radio::Engine engine(radio::OpenSoapySource(device), options);
+  engine.SetRfGainDb(kMaxGainDb);
+  engine.SetTuningHz(kToneHz);
+  engine.Start();
+  auto level = [&] { return engine.State().channelDbfs; };
+  ASSERT_TRUE(WaitFor([&] { return std::abs(level() + 20) < 3 || engine.State().failed; }, 30)) << level();
+  engine.SetRfGainDb(kMaxGainDb - 20);
+  EXPECT_TRUE(WaitFor([&] { return std::abs(level() + 40) < 3; }, 30)) << level();
+
+  ASSERT_TRUE(engine.SetCenterHz(kToneHz));
+  EXPECT_TRUE(WaitFor([&] { return engine.Describe().find("centre 99.700 MHz") != std::string::npos; }, 30))
+      << engine.Describe();
+  EXPECT_FALSE(engine.State().failed) << engine.Error();
 }
 
 TEST_F(RemoteDeviceTest, AServerGoneMidRunIsALostDevice) {
