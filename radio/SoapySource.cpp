@@ -1,8 +1,10 @@
 #include "radio/SoapySource.h"
 
 #include <SoapySDR/Device.hpp>
+#include <SoapySDR/Errors.hpp>
 #include <SoapySDR/Formats.hpp>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -62,7 +64,8 @@ public:
         // stays silent for seconds has gone.
         if (++failures > 5) return Fail("the device sends no samples");
       } else {
-        return Fail(std::string("the device stopped: error ") + std::to_string(got));
+        // SoapySDR's name for the code ("STREAM_ERROR") with the number.
+        return Fail(std::string("the device stopped: ") + SoapySDR::errToStr(got) + " (" + std::to_string(got) + ")");
       }
     }
     return done;
@@ -105,19 +108,26 @@ public:
   }
   bool SetSampleRate(double hz) override {
     if (!std::isfinite(hz) || hz <= 0) return false;
+    // The stream stops for the change (not every driver takes it running)
+    // and starts again whether the device took the rate or refused it.
+    bool taken = false;
     try {
-      // The stream stops for the change: not every driver takes it running.
       FDevice->deactivateStream(FStream);
       FDevice->setSampleRate(SOAPY_SDR_RX, 0, hz);
+      taken = true;
+    } catch (const std::exception&) {
+    }
+    try {
       FRate = FDevice->getSampleRate(SOAPY_SDR_RX, 0);
-      return FDevice->activateStream(FStream) == 0 && FRate == hz;
+      return FDevice->activateStream(FStream) == 0 && taken && FRate == hz;
     } catch (const std::exception&) {
       return false;
     }
   }
   std::string Describe() const override {
     char text[160];
-    std::snprintf(text, sizeof text, "%s: %.3f MS/s, centre %.3f MHz", FArgs.c_str(), FRate / 1e6, FCenter / 1e6);
+    std::snprintf(text, sizeof text, "%s: %.3f MS/s, centre %.3f MHz", FArgs.c_str(), FRate.load() / 1e6,
+                  FCenter.load() / 1e6);
     return text;
   }
 
@@ -126,21 +136,30 @@ private:
     FError = why;
     return 0;
   }
-  void Close() {
+  // Also for a device that has gone (a remote one's server ended): its
+  // driver may throw from each of these, and the destructor must not.
+  void Close() noexcept {
     if (!FDevice) return;
     if (FStream) {
-      FDevice->deactivateStream(FStream);
-      FDevice->closeStream(FStream);
+      try {
+        FDevice->deactivateStream(FStream);
+        FDevice->closeStream(FStream);
+      } catch (const std::exception&) {
+      }
       FStream = nullptr;
     }
-    SoapySDR::Device::unmake(FDevice);
+    try {
+      SoapySDR::Device::unmake(FDevice);
+    } catch (const std::exception&) {
+    }
     FDevice = nullptr;
   }
 
   std::string FArgs;
   SoapySDR::Device* FDevice = nullptr;
   SoapySDR::Stream* FStream = nullptr;
-  double FRate = 0, FCenter = 0;
+  // Set on the processing thread (a retune) and read on any (Describe).
+  std::atomic<double> FRate{0}, FCenter{0};
   std::string FError;
 };
 
