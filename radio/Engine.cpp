@@ -138,6 +138,13 @@ void Engine::SetVolume(double zeroToOne) {
 void Engine::SetAgc(AgcSpeed speed) {
   Want([&] { FWanted.agc = speed; });
 }
+void Engine::SetToneDb(double db) {
+  Want([&] { FWantedToneDb = std::clamp(Finite(db, 0), -ToneControl::kMaxDb, ToneControl::kMaxDb); });
+}
+double Engine::ToneDb() const {
+  std::lock_guard<std::mutex> hold(FLock);
+  return FWantedToneDb;
+}
 void Engine::SetRfGainDb(double db) {
   Want([&] { FWantedGainDb = std::clamp(Finite(db, 0), -60.0, 60.0); });
 }
@@ -191,7 +198,7 @@ EngineState Engine::State() const {
 
 void Engine::ApplySettings() {
   ChannelSettings settings;
-  double tuning, gainDb;
+  double tuning, gainDb, toneDb;
   {
     std::lock_guard<std::mutex> hold(FLock);
     if (!FSettingsChanged) return;
@@ -199,7 +206,9 @@ void Engine::ApplySettings() {
     settings = FWanted;
     tuning = FWantedTuning;
     gainDb = FWantedGainDb;
+    toneDb = FWantedToneDb;
   }
+  FTone.SetToneDb(toneDb);
   const double center = FCenter.load();
   if (center != FAppliedCenter && FSource->SetCenterHz(center)) {
     FAppliedCenter = center;
@@ -235,6 +244,7 @@ void Engine::Block(size_t n) {
 
   FSpectrum.Push(x, n);
   const size_t audio = FChannel->Process(x, n, FAudioBlock.data());
+  FTone.Process(FAudioBlock.data(), audio);
   double power = 0;
   for (size_t i = 0; i < audio; ++i) power += static_cast<double>(FAudioBlock[i]) * FAudioBlock[i];
   FAudioPower += power;

@@ -21,6 +21,7 @@
 #include "radio/IqFile.h"
 #include "radio/IqSource.h"
 #include "radio/Spectrum.h"
+#include "radio/ToneControl.h"
 
 namespace radio {
 
@@ -73,6 +74,10 @@ public:
   void SetVolume(double zeroToOne);
   void SetRfGainDb(double db);  // a device's gain; a file's samples are scaled
   void SetAgc(AgcSpeed speed);  // medium at the start
+  // The audio's tilt around 1 kHz (ToneControl): the treble's gain in dB,
+  // -10 (bass) .. +10 (treble), the bass the opposite; 0 is flat.
+  void SetToneDb(double db);
+  double ToneDb() const;
   // A device is retuned; a file's band stays where it is (false).
   bool SetCenterHz(double hz);
   // A device's rates, and a change of rate: the processing thread stops, the
@@ -139,6 +144,7 @@ private:
   // Processing-thread side.
   SpectrumAnalyzer FSpectrum;
   std::unique_ptr<ChannelReceiver> FChannel;
+  ToneControl FTone{ChannelReceiver::kAudioRate};
   std::unique_ptr<AudioDevice> FAudio;
   std::string FAudioNote;
   std::unique_ptr<WavWriter> FAudioFile;
@@ -159,6 +165,7 @@ private:
   ChannelSettings FWanted;
   double FWantedTuning;
   double FWantedGainDb = 0;
+  double FWantedToneDb = 0;
   bool FSettingsChanged = true;
   std::vector<float> FPublishedLines;  // the last kKeptLines lines: line n at slot n % kKeptLines
   EngineState FPublished;
