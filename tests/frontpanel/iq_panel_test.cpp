@@ -58,14 +58,21 @@ struct IqPanelFixture : ::testing::Test {
     panel->Stop();
     panel->NextLine();
   }
+  // What the frequency ruler reads (kHz) at the display's left or right edge:
+  // the ruler reaches past the display, at its scale.
+  double RulerKhzAtDisplayEdge(bool right) const {
+    const VexHScale* r = panel->FrequencyRuler();
+    const int x = panel->Spectrum()->Left() + (right ? panel->Spectrum()->Width() : 0) - r->Left();
+    return r->StartVal() + (r->StopVal() - r->StartVal()) * x / r->Width();
+  }
 };
 
 TEST_F(IqPanelFixture, BandTitleAndRulersComeFromTheRecording) {
   Make(radio_test::Tone(kRate, 30000, 0.1, static_cast<size_t>(kRate / 10)));
   EXPECT_DOUBLE_EQ(panel->Receiver().StartHz(), kCenter - kRate / 2);
   EXPECT_DOUBLE_EQ(panel->Receiver().StopHz(), kCenter + kRate / 2);
-  EXPECT_FLOAT_EQ(panel->FrequencyRuler()->StartVal(), static_cast<float>((kCenter - kRate / 2) / 1000));
-  EXPECT_FLOAT_EQ(panel->FrequencyRuler()->StopVal(), static_cast<float>((kCenter + kRate / 2) / 1000));
+  EXPECT_NEAR(RulerKhzAtDisplayEdge(false), (kCenter - kRate / 2) / 1000, 0.01);
+  EXPECT_NEAR(RulerKhzAtDisplayEdge(true), (kCenter + kRate / 2) / 1000, 0.01);
   EXPECT_EQ(panel->LevelLow(), IqReceiver::kLevelLow);
   EXPECT_EQ(panel->LevelRuler()->StartVal(), IqReceiver::kLevelLow);
   EXPECT_STREQ(panel->Receiver().LevelUnit(), "dBFS");
@@ -149,7 +156,7 @@ TEST_F(IqPanelFixture, DeviceBandFollowsTuningAndCtrlWheel) {
   panel->Tune(kCenter + kRate);  // beyond the upper edge
   EXPECT_DOUBLE_EQ(receiver->Engine().CenterHz(), kCenter + kRate);
   EXPECT_DOUBLE_EQ(panel->Receiver().Tuning(), kCenter + kRate);
-  EXPECT_FLOAT_EQ(panel->FrequencyRuler()->StartVal(), static_cast<float>((kCenter + kRate / 2) / 1000));
+  EXPECT_NEAR(RulerKhzAtDisplayEdge(false), (kCenter + kRate / 2) / 1000, 0.01);
 
   Play(2);
   panel->Start();

@@ -39,6 +39,10 @@ void IqReceiver::SetRfGain(double db) {
   FRfGain = db;
   FEngine->SetRfGainDb(db);
 }
+void IqReceiver::SetTone(double db) {
+  PanelReceiver::SetTone(db);
+  FEngine->SetToneDb(Tone());
+}
 void IqReceiver::SetVolume(double percent) {
   FVolume = percent;
   FEngine->SetVolume(percent / 100);

@@ -44,6 +44,8 @@ public:
   void SetRfGain(double db) override;
   double RfGain() const override { return FRfGain; }
   void SetVolume(double percent) override;
+  void SetTone(double db) override;
+  bool SoundDevice() const override { return FEngine->SoundDevice(); }
   double Volume() const override { return FVolume; }
   void SetSquelch(double dbm) override;
   double Squelch() const override { return FSquelch; }

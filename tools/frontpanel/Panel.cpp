@@ -50,9 +50,7 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond, std::unique_ptr<
   ShowBand();
 
   FMeter = frontpanel::NamedControl<TSMeter>(this, "SMeter", "TSMeter");
-  FMeter->OnFrames = TNotifyEvent(this, &TFrontPanel::ShowFrames);
   FPeakLabel = frontpanel::NamedControl<TLabel>(this, "PeakLabel", "TLabel");
-  FFramesLabel = frontpanel::NamedControl<TLabel>(this, "FramesLabel", "TLabel");
   FTuningLabel = frontpanel::NamedControl<TLabel>(this, "TuningLabel", "TLabel");
   ShowTuning();
 
@@ -78,6 +76,9 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond, std::unique_ptr<
     FReceiver->SetSquelch(sUnits <= 0 ? -200.0 : -73.0 - 6.0 * (9 - sUnits));
   };
   FSliders->OnRfGain = [this](int dB) { FReceiver->SetRfGain(dB); };
+  // Tone: the slider's -10 .. +10 are the treble's dB (bass the opposite).
+  FSliders->OnTone = [this](int dB) { FReceiver->SetTone(dB); };
+  FReceiver->SetTone(FSliders->Tone());
   FReceiver->SetVolume(FSliders->Volume());
   FReceiver->SetRfGain(FSliders->RfGain());
   FSliders->OnSquelch(FSliders->Squelch());
@@ -87,6 +88,8 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond, std::unique_ptr<
 
   // The meters and indicators under the S-meter.
   FPhaseBar = std::make_unique<TPhaseBarSection>(this);
+  // The buffer bar shows the sound device's buffer: hidden without one.
+  FPhaseBar->ShowBar(FReceiver->SoundDevice());
   FIndicators = std::make_unique<TIndicatorSection>(this);
   FIndicators->SetFrequency(FReceiver->Tuning());
 
@@ -156,16 +159,12 @@ void TFrontPanel::NextLine() {
   if (OnLine) OnLine(FLines);
 }
 
-void TFrontPanel::ShowFrames(TObject*) {
-  FFramesLabel->SetCaption("meter could redraw " + std::to_string(FMeter->Frames()) + " times a second");
-}
-
 void TFrontPanel::ShowState() {
   // The audio level 0 .. 100 on the meter's -42 .. +6 dB.
   FAudio->SetLevel(TAnalogMeterSection::kMinDb +
                    (TAnalogMeterSection::kMaxDb - TAnalogMeterSection::kMinDb) * FReceiver->AudioLevel() / 100.0);
   FPhaseBar->SetPhase(FReceiver->IqPhase());
-  FPhaseBar->SetBufferFill(FReceiver->BufferFill() / 100.0);
+  if (FReceiver->SoundDevice()) FPhaseBar->SetBufferFill(FReceiver->BufferFill() / 100.0);
   // The overload LED stays lit for a while after the last clip, as a
   // receiver's does, so that it blinks steadily through a loud passage
   // instead of flickering with every line that clips.

@@ -101,7 +101,6 @@ private:
   // A new line into the display.
   void AddLine();
   static constexpr int kMaxCatchUp = 3;
-  void ShowFrames(TObject* sender);
   void ShowTuning();
   // Puts the band (title, frequency ruler) on the panel.
   void ShowBand();
@@ -117,7 +116,6 @@ private:
 
   TSMeter* FMeter = nullptr;
   TLabel* FPeakLabel = nullptr;
-  TLabel* FFramesLabel = nullptr;
   TLabel* FTuningLabel = nullptr;
   TLabel* FTitle = nullptr;
   TThreadedTimer* FTimer = nullptr;
