@@ -71,14 +71,71 @@ bool Engine::SetSampleRate(double hz) {
   Stop();
   const bool taken = FSource->SetSampleRate(hz);
   const double rate = FSource->SampleRate();
-  if (std::isfinite(rate) && rate > 0 && rate != FRate) ForRate(rate);
+  if (std::isfinite(rate) && rate > 0 && rate != FRate) {
+    StopRecording();  // a WAV has one rate: the recording ends here
+    ForRate(rate);
+  }
   if (running) Start();
   return taken;
 }
 
 Engine::~Engine() {
   Stop();
+  StopRecording();
   CloseAudioFile();
+}
+
+void Engine::StartRecording(const std::string& iqPath, const std::string& audioPath, const wav::AuxiTime& start) {
+  StopRecording();
+  // Both files are made here, so that a refusal is the caller's at once.
+  auto recorder =
+      std::unique_ptr<Recorder>(new Recorder{IqWavWriter(iqPath, FRate, FCenter.load(), start, FBlock),
+                                             WavWriter(audioPath, static_cast<int>(ChannelReceiver::kAudioRate), 1)});
+  {
+    std::lock_guard<std::mutex> hold(FLock);
+    FRecordingError.clear();
+    FPublished.recording = true;
+    FPublished.recordingFailed = false;
+  }
+  std::lock_guard<std::mutex> hold(FRecordLock);
+  FRecorder = std::move(recorder);
+}
+
+bool Engine::StopRecording() {
+  std::unique_ptr<Recorder> recorder;
+  {
+    std::lock_guard<std::mutex> hold(FRecordLock);
+    recorder = std::move(FRecorder);
+  }
+  std::lock_guard<std::mutex> hold(FLock);
+  FPublished.recording = false;
+  if (!recorder) return FRecordingError.empty();
+  const bool band = recorder->band.Close(), audio = recorder->audio.Close();
+  if (!band || !audio) {
+    FRecordingError = !band ? recorder->band.Error() : recorder->audio.Error();
+    FPublished.recordingFailed = true;
+  }
+  return FRecordingError.empty();
+}
+
+bool Engine::Recording() const {
+  std::lock_guard<std::mutex> hold(FRecordLock);
+  return FRecorder != nullptr;
+}
+
+std::string Engine::RecordingError() const {
+  std::lock_guard<std::mutex> hold(FLock);
+  return FRecordingError;
+}
+
+void Engine::RecordingFailed(std::string why) {
+  FRecorder->band.Close();
+  FRecorder->audio.Close();
+  FRecorder.reset();
+  std::lock_guard<std::mutex> hold(FLock);
+  FRecordingError = std::move(why);
+  FPublished.recording = false;
+  FPublished.recordingFailed = true;
 }
 
 void Engine::Start() {
@@ -226,6 +283,10 @@ void Engine::ApplySettings() {
 
 void Engine::Block(size_t n) {
   Sample* x = FInput.data();
+  // The band is recorded as it came in.
+  std::unique_lock<std::mutex> recording(FRecordLock);
+  if (FRecorder && !FRecorder->band.Write(x, n)) RecordingFailed(FRecorder->band.Error());
+  recording.unlock();
   // The RF gain (a file's), and whether the front end clipped: a component
   // at full scale.
   constexpr float kFull = 0.99f;
@@ -251,6 +312,9 @@ void Engine::Block(size_t n) {
   FAudioCount += audio;
   if (FAudio) FAudio->Play(FAudioBlock.data(), audio);
   if (FAudioFile && !FAudioFile->Write(FAudioBlock.data(), audio)) AudioFileFailed();
+  recording.lock();
+  if (FRecorder && !FRecorder->audio.Write(FAudioBlock.data(), audio)) RecordingFailed(FRecorder->audio.Error());
+  recording.unlock();
 
   FSamplesDone += n;
   if (FSamplesDone >= FUntilLine) {

@@ -8,6 +8,7 @@
 // the calibration (EngineOptions::calibrateDb); the squelch in dBm likewise.
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,18 @@ public:
   double IqPhase() const override { return FState.phaseDegrees; }
   double BufferFill() const override { return FState.audioFill * 100; }
 
+  // Recordings go to `folder` (made already), named by their start (UTC) and
+  // the band's centre: "2027-01-02_173012_7200000Hz_iq.wav" and "..._audio.wav"
+  // ("_2", "_3" .. before "_iq" for another in the same second).
+  void SetRecordFolder(const std::string& folder) { FRecordFolder = folder; }
+  static std::string RecordingStem(const std::string& folder, double centerHz, const std::tm& utc);
+  bool SetRecording(bool on) override;
+  bool Recording() const override { return FEngine->Recording(); }
+  std::string RecordingProblem() const override { return FRecordingProblem; }
+  // The files of the last recording started (empty before).
+  const std::string& RecordingIqPath() const { return FRecordingIq; }
+  const std::string& RecordingAudioPath() const { return FRecordingAudio; }
+
   void SetRunning(bool running) override;
   bool CanMoveBand() const override;
   void MoveBand(double hz) override;
@@ -73,4 +86,6 @@ private:
   double FTuning, FBandwidth = 6000, FRfGain = 0, FVolume = 50, FSquelch = -200;
   Mode FMode = Mode::AM;
   std::string FProblem;
+  std::string FRecordFolder = ".";
+  std::string FRecordingProblem, FRecordingIq, FRecordingAudio;
 };

@@ -11,9 +11,10 @@ const char* const kFrontPanelUsage =
     "                  [--iq FILE [--format wav|cu8|cs16|cf32] [--rate HZ] [--center HZ]\n"
     "                   | --device ARGS [--rate HZ] [--center HZ] [--gain DB]]\n"
     "                  [--tune HZ] [--mode AM|ECSS|FM|LSB|USB|CW|DRM] [--audio-out FILE.wav] [--no-sound]\n"
-    "                  [--calibrate DB] [--window NAME] [--average N] [--fft N]\n"
+    "                  [--calibrate DB] [--window NAME] [--average N] [--fft N] [--record-dir DIR]\n"
     "  --layout FILE    a form file that replaces the panel's own layout\n"
     "  --print-layout   prints where the displays and the mode keys are once the panel is shown\n"
+    "  --record-dir DIR where Rec writes its recordings (made if need be; default: the current folder)\n"
     "exit status: 0 it ran, 1 an input or output that cannot be used, 2 a bad command line\n";
 
 namespace {
@@ -73,6 +74,7 @@ void CheckTogether(FrontPanelOptions& o, bool linesGiven) {
   }
   if (o.center || o.tune || o.gain || o.format || o.mode || !o.audioOut.empty())
     throw UsageError("--center, --tune, --gain, --format, --mode and --audio-out need --iq or --device");
+  if (!o.recordDir.empty()) throw UsageError("--record-dir needs --iq or --device");
 }
 
 }  // namespace
@@ -122,6 +124,8 @@ FrontPanelOptions ParseOptions(int argc, const char* const* argv) {
       o.engine.spectrum.fftSize = static_cast<int>(n);
     } else if (a == "--audio-out") {
       o.audioOut = args.Value();
+    } else if (a == "--record-dir") {
+      o.recordDir = args.Value();
     } else if (a == "--no-sound") {
       o.sound = false;
     } else if (a == "--lines") {

@@ -32,6 +32,7 @@ struct FrontPanelOptions {
   std::string out;         // the frames' folder; empty: none (or the default, decided by the host)
   std::string layoutPath;  // a form file in place of the panel's own layout; empty: the compiled-in one
   std::string iqPath, deviceArgs, audioOut;
+  std::string recordDir;  // where Rec records; empty: the current folder
   std::optional<double> sampleRate, center, tune, gain;
   std::optional<radio::IqFormat> format;
   std::optional<radio::Mode> mode;

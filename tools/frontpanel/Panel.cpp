@@ -93,10 +93,15 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond, std::unique_ptr<
   FIndicators = std::make_unique<TIndicatorSection>(this);
   FIndicators->SetFrequency(FReceiver->Tuning());
 
-  // Start/stop pauses and resumes the lines; record marks the recording.
+  // Start/stop pauses and resumes the lines; Rec records the band and its audio.
   FButtons = std::make_unique<TFreeButtonSection>(this);
   FButtons->OnStartStop = [this](bool running) { running ? Start() : Stop(); };
-  FButtons->OnRecord = [this](bool on) { FRecording = on; };
+  FButtons->OnRecord = [this](bool on) {
+    FReceiver->SetRecording(on);
+    FButtons->SetRecording(FReceiver->Recording());  // a refusal leaves the lamp dark
+    FRecordNote = FReceiver->RecordingProblem();
+    ShowTuning();
+  };
 
   FTimer = new TThreadedTimer(this);
   FTimer->SetInterval(static_cast<uint32_t>(1000 / std::clamp(linesPerSecond, 1, 1000)));
@@ -155,6 +160,13 @@ void TFrontPanel::NextLine() {
                            "    peak " + MeterText(FBallistics.Peak());
   if (peak != FPeakLabel->Caption()) FPeakLabel->SetCaption(peak);
   ShowState();
+  // A recording whose write failed has stopped: the lamp goes dark and the
+  // label says why.
+  if (FButtons->Recording() && !FReceiver->Recording()) {
+    FButtons->SetRecording(false);
+    FRecordNote = FReceiver->RecordingProblem();
+    ShowTuning();
+  }
   ++FLines;
   if (OnLine) OnLine(FLines);
 }
@@ -184,7 +196,7 @@ void TFrontPanel::ShowBand() {
 void TFrontPanel::ShowTuning() {
   // DRM is offered as a mode but not decoded: the label says so.
   const bool drm = FReceiver->GetMode() == PanelReceiver::Mode::DRM;
-  const std::string problem = FReceiver->Problem();
+  const std::string problem = FReceiver->Problem().empty() ? FRecordNote : FReceiver->Problem();
   const std::string text = Format("%.3f kHz ", FReceiver->Tuning() / 1000) +
                            PanelReceiver::ModeName(FReceiver->GetMode()) + (drm ? " (not decoded)" : "") +
                            Format(" %.1f kHz wide", FReceiver->Bandwidth() / 1000) +

@@ -71,6 +71,16 @@ public:
   virtual void SetTone(double db) { FToneDb = std::isfinite(db) ? std::clamp(db, -10.0, 10.0) : 0; }
   double Tone() const { return FToneDb; }
 
+  // Rec: records the band and its audio while on. SetRecording(true) is
+  // false when nothing records (RecordingProblem() says why: the simulated
+  // band has nothing to record, a file could not be made); a write that
+  // fails later stops the recording, and RecordingProblem() says so.
+  virtual bool SetRecording(bool on) {
+    FRecordingNote = on ? "the simulated band is not recorded" : "";
+    return !on;
+  }
+  virtual bool Recording() const { return false; }
+  virtual std::string RecordingProblem() const { return FRecordingNote; }
   // Start/stop: a real receiver's processing runs only while it is running.
   virtual void SetRunning(bool) {}
   // Whether the band itself can move (a live device): then MoveBand retunes
@@ -103,4 +113,5 @@ public:
 
 private:
   double FToneDb = 0;
+  std::string FRecordingNote;
 };
