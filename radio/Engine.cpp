@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 namespace radio {
 namespace {
@@ -88,9 +90,16 @@ Engine::~Engine() {
 void Engine::StartRecording(const std::string& iqPath, const std::string& audioPath, const wav::AuxiTime& start) {
   StopRecording();
   // Both files are made here, so that a refusal is the caller's at once.
-  auto recorder =
-      std::unique_ptr<Recorder>(new Recorder{IqWavWriter(iqPath, FRate, FCenter.load(), start, FBlock),
-                                             WavWriter(audioPath, static_cast<int>(ChannelReceiver::kAudioRate), 1)});
+  auto recorder = std::make_unique<Recorder>();
+  recorder->band = std::make_unique<IqWavWriter>(iqPath, FRate, FCenter.load(), start, FBlock);
+  try {
+    recorder->audio = std::make_unique<WavWriter>(audioPath, static_cast<int>(ChannelReceiver::kAudioRate), 1);
+  } catch (const SourceError&) {
+    recorder->band->Close();
+    std::error_code ignored;
+    std::filesystem::remove(iqPath, ignored);  // the file made just now
+    throw;
+  }
   {
     std::lock_guard<std::mutex> hold(FLock);
     FRecordingError.clear();
@@ -110,9 +119,9 @@ bool Engine::StopRecording() {
   std::lock_guard<std::mutex> hold(FLock);
   FPublished.recording = false;
   if (!recorder) return FRecordingError.empty();
-  const bool band = recorder->band.Close(), audio = recorder->audio.Close();
+  const bool band = recorder->band->Close(), audio = recorder->audio->Close();
   if (!band || !audio) {
-    FRecordingError = !band ? recorder->band.Error() : recorder->audio.Error();
+    FRecordingError = !band ? recorder->band->Error() : recorder->audio->Error();
     FPublished.recordingFailed = true;
   }
   return FRecordingError.empty();
@@ -129,8 +138,8 @@ std::string Engine::RecordingError() const {
 }
 
 void Engine::RecordingFailed(std::string why) {
-  FRecorder->band.Close();
-  FRecorder->audio.Close();
+  FRecorder->band->Close();
+  FRecorder->audio->Close();
   FRecorder.reset();
   std::lock_guard<std::mutex> hold(FLock);
   FRecordingError = std::move(why);
@@ -285,7 +294,7 @@ void Engine::Block(size_t n) {
   Sample* x = FInput.data();
   // The band is recorded as it came in.
   std::unique_lock<std::mutex> recording(FRecordLock);
-  if (FRecorder && !FRecorder->band.Write(x, n)) RecordingFailed(FRecorder->band.Error());
+  if (FRecorder && !FRecorder->band->Write(x, n)) RecordingFailed(FRecorder->band->Error());
   recording.unlock();
   // The RF gain (a file's), and whether the front end clipped: a component
   // at full scale.
@@ -313,7 +322,7 @@ void Engine::Block(size_t n) {
   if (FAudio) FAudio->Play(FAudioBlock.data(), audio);
   if (FAudioFile && !FAudioFile->Write(FAudioBlock.data(), audio)) AudioFileFailed();
   recording.lock();
-  if (FRecorder && !FRecorder->audio.Write(FAudioBlock.data(), audio)) RecordingFailed(FRecorder->audio.Error());
+  if (FRecorder && !FRecorder->audio->Write(FAudioBlock.data(), audio)) RecordingFailed(FRecorder->audio->Error());
   recording.unlock();
 
   FSamplesDone += n;

@@ -129,7 +129,7 @@ public:
   // its auxi chunk says the centre and `start`) and the audio as a WAV at
   // `audioPath` (as the sound device gets it). A recording already running
   // is completed first. Throws SourceError when a file cannot be made; then
-  // nothing records. The processing thread writes the blocks as they come.
+  // nothing records and neither file is left behind. The processing thread writes the blocks as they come.
   void StartRecording(const std::string& iqPath, const std::string& audioPath, const wav::AuxiTime& start);
   // Stops and completes the files: false when a write failed, now or while
   // recording (RecordingError() says why). True when nothing recorded.
@@ -141,8 +141,8 @@ public:
 
 private:
   struct Recorder {
-    IqWavWriter band;
-    WavWriter audio;
+    std::unique_ptr<IqWavWriter> band;
+    std::unique_ptr<WavWriter> audio;
   };
   void Run();
   // Under FRecordLock: completes the recording after a failed write.

@@ -192,6 +192,11 @@ TEST(EngineRecording, AFailedWriteStopsTheRecordingNotTheReceiver) {
     EXPECT_EQ(state.samples, static_cast<uint64_t>(4 * kRate));
     EXPECT_EQ(engine.RecordingError(), "/dev/full: cannot write: the disk is full");
     EXPECT_FALSE(engine.StopRecording());
+    // One that cannot be made leaves no file behind and records nothing.
+    EXPECT_THROW(engine.StartRecording(OutPath("half_iq.wav"), OutPath("missing/half_audio.wav"), {}),
+                 radio::SourceError);
+    EXPECT_FALSE(fs::exists(OutPath("half_iq.wav")));
+    EXPECT_FALSE(engine.Recording());
     // A new recording starts clean.
     engine.StartRecording(OutPath("again_iq.wav"), OutPath("again_audio.wav"), {});
     EXPECT_EQ(engine.RecordingError(), "");
