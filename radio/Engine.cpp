@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 namespace radio {
 namespace {
@@ -71,14 +73,78 @@ bool Engine::SetSampleRate(double hz) {
   Stop();
   const bool taken = FSource->SetSampleRate(hz);
   const double rate = FSource->SampleRate();
-  if (std::isfinite(rate) && rate > 0 && rate != FRate) ForRate(rate);
+  if (std::isfinite(rate) && rate > 0 && rate != FRate) {
+    StopRecording();  // a WAV has one rate: the recording ends here
+    ForRate(rate);
+  }
   if (running) Start();
   return taken;
 }
 
 Engine::~Engine() {
   Stop();
+  StopRecording();
   CloseAudioFile();
+}
+
+void Engine::StartRecording(const std::string& iqPath, const std::string& audioPath, const wav::AuxiTime& start) {
+  StopRecording();
+  // Both files are made here, so that a refusal is the caller's at once.
+  auto recorder = std::make_unique<Recorder>();
+  recorder->band = std::make_unique<IqWavWriter>(iqPath, FRate, FCenter.load(), start, FBlock);
+  try {
+    recorder->audio = std::make_unique<WavWriter>(audioPath, static_cast<int>(ChannelReceiver::kAudioRate), 1);
+  } catch (const SourceError&) {
+    recorder->band->Close();
+    std::error_code ignored;
+    std::filesystem::remove(iqPath, ignored);  // the file made just now
+    throw;
+  }
+  {
+    std::lock_guard<std::mutex> hold(FLock);
+    FRecordingError.clear();
+    FPublished.recording = true;
+    FPublished.recordingFailed = false;
+  }
+  std::lock_guard<std::mutex> hold(FRecordLock);
+  FRecorder = std::move(recorder);
+}
+
+bool Engine::StopRecording() {
+  std::unique_ptr<Recorder> recorder;
+  {
+    std::lock_guard<std::mutex> hold(FRecordLock);
+    recorder = std::move(FRecorder);
+  }
+  std::lock_guard<std::mutex> hold(FLock);
+  FPublished.recording = false;
+  if (!recorder) return FRecordingError.empty();
+  const bool band = recorder->band->Close(), audio = recorder->audio->Close();
+  if (!band || !audio) {
+    FRecordingError = !band ? recorder->band->Error() : recorder->audio->Error();
+    FPublished.recordingFailed = true;
+  }
+  return FRecordingError.empty();
+}
+
+bool Engine::Recording() const {
+  std::lock_guard<std::mutex> hold(FRecordLock);
+  return FRecorder != nullptr;
+}
+
+std::string Engine::RecordingError() const {
+  std::lock_guard<std::mutex> hold(FLock);
+  return FRecordingError;
+}
+
+void Engine::RecordingFailed(std::string why) {
+  FRecorder->band->Close();
+  FRecorder->audio->Close();
+  FRecorder.reset();
+  std::lock_guard<std::mutex> hold(FLock);
+  FRecordingError = std::move(why);
+  FPublished.recording = false;
+  FPublished.recordingFailed = true;
 }
 
 void Engine::Start() {
@@ -147,6 +213,13 @@ void Engine::SetVolume(double zeroToOne) {
 void Engine::SetAgc(AgcSpeed speed) {
   Want([&] { FWanted.agc = speed; });
 }
+void Engine::SetToneDb(double db) {
+  Want([&] { FWantedToneDb = std::clamp(Finite(db, 0), -ToneControl::kMaxDb, ToneControl::kMaxDb); });
+}
+double Engine::ToneDb() const {
+  std::lock_guard<std::mutex> hold(FLock);
+  return FWantedToneDb;
+}
 void Engine::SetRfGainDb(double db) {
   Want([&] { FWantedGainDb = std::clamp(Finite(db, 0), -60.0, 60.0); });
 }
@@ -200,7 +273,7 @@ EngineState Engine::State() const {
 
 void Engine::ApplySettings() {
   ChannelSettings settings;
-  double tuning, gainDb;
+  double tuning, gainDb, toneDb;
   {
     std::lock_guard<std::mutex> hold(FLock);
     if (!FSettingsChanged) return;
@@ -208,7 +281,9 @@ void Engine::ApplySettings() {
     settings = FWanted;
     tuning = FWantedTuning;
     gainDb = FWantedGainDb;
+    toneDb = FWantedToneDb;
   }
+  FTone.SetToneDb(toneDb);
   const double center = FCenter.load();
   if (center != FAppliedCenter && FSource->SetCenterHz(center)) {
     FAppliedCenter = center;
@@ -226,6 +301,10 @@ void Engine::ApplySettings() {
 
 void Engine::Block(size_t n) {
   Sample* x = FInput.data();
+  // The band is recorded as it came in.
+  std::unique_lock<std::mutex> recording(FRecordLock);
+  if (FRecorder && !FRecorder->band->Write(x, n)) RecordingFailed(FRecorder->band->Error());
+  recording.unlock();
   // The RF gain (a file's), and whether the front end clipped: a component
   // at full scale.
   constexpr float kFull = 0.99f;
@@ -244,12 +323,16 @@ void Engine::Block(size_t n) {
 
   FSpectrum.Push(x, n);
   const size_t audio = FChannel->Process(x, n, FAudioBlock.data());
+  FTone.Process(FAudioBlock.data(), audio);
   double power = 0;
   for (size_t i = 0; i < audio; ++i) power += static_cast<double>(FAudioBlock[i]) * FAudioBlock[i];
   FAudioPower += power;
   FAudioCount += audio;
   if (FAudio) FAudio->Play(FAudioBlock.data(), audio);
   if (FAudioFile && !FAudioFile->Write(FAudioBlock.data(), audio)) AudioFileFailed();
+  recording.lock();
+  if (FRecorder && !FRecorder->audio->Write(FAudioBlock.data(), audio)) RecordingFailed(FRecorder->audio->Error());
+  recording.unlock();
 
   FSamplesDone += n;
   if (FSamplesDone >= FUntilLine) {

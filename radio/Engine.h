@@ -20,7 +20,9 @@
 #include "radio/Channel.h"
 #include "radio/IqFile.h"
 #include "radio/IqSource.h"
+#include "radio/IqWavWriter.h"
 #include "radio/Spectrum.h"
+#include "radio/ToneControl.h"
 
 namespace radio {
 
@@ -43,11 +45,13 @@ struct EngineState {
   uint64_t samples = 0;  // input samples processed
   double channelDbfs = -200, channelDbm = -200;
   bool squelchOpen = false;
-  double audioDb = -200;    // the audio's level: RMS re a full-scale sine, dB
-  bool clipping = false;    // an input sample reached full scale (after the RF gain)
-  double phaseDegrees = 0;  // the channel's phase
-  double audioFill = 0;     // the sound device's buffer, 0 .. 1 (0 without one)
-  bool failed = false;      // the source stopped (a device was lost) or the audio file failed: see Error()
+  double audioDb = -200;         // the audio's level: RMS re a full-scale sine, dB
+  bool clipping = false;         // an input sample reached full scale (after the RF gain)
+  double phaseDegrees = 0;       // the channel's phase
+  double audioFill = 0;          // the sound device's buffer, 0 .. 1 (0 without one)
+  bool failed = false;           // the source stopped (a device was lost) or the audio file failed: see Error()
+  bool recording = false;        // a recording is being written
+  bool recordingFailed = false;  // a write to the recording failed and it stopped: see RecordingError()
 };
 
 class Engine {
@@ -76,11 +80,16 @@ public:
   void SetCwPitchHz(double hz);         // the CW beat note (700 Hz at the start)
   void SetDeemphasisUs(double us);      // wide FM's (50 us at the start; 0: none)
   void SetEcssSideBand(SideBand side);  // both at the start
+  // The audio's tilt around 1 kHz (ToneControl): the treble's gain in dB,
+  // -10 (bass) .. +10 (treble), the bass the opposite; 0 is flat.
+  void SetToneDb(double db);
+  double ToneDb() const;
   // A device is retuned; a file's band stays where it is (false).
   bool SetCenterHz(double hz);
   // A device's rates, and a change of rate: the processing thread stops, the
   // channel is made anew for the new rate and the thread goes on. The audio
-  // file and the sound device stay as they are. False for a file, or when
+  // file and the sound device stay as they are; a recording is completed
+  // (its WAV has one rate). False for a file, or when
   // the device refuses the rate (it then keeps its own).
   std::vector<double> SampleRates() const { return FSource->SampleRates(); }
   bool SetSampleRate(double hz);
@@ -118,8 +127,29 @@ public:
   // processing then stops, as for a lost source); empty before.
   std::string AudioFileError() const;
 
+  // Records from the next block on, until StopRecording: the band as an IQ
+  // WAV at `iqPath` (16-bit, the samples as read, before a file's RF gain;
+  // its auxi chunk says the centre and `start`) and the audio as a WAV at
+  // `audioPath` (as the sound device gets it). A recording already running
+  // is completed first. Throws SourceError when a file cannot be made; then
+  // nothing records and neither file is left behind. The processing thread writes the blocks as they come.
+  void StartRecording(const std::string& iqPath, const std::string& audioPath, const wav::AuxiTime& start);
+  // Stops and completes the files: false when a write failed, now or while
+  // recording (RecordingError() says why). True when nothing recorded.
+  bool StopRecording();
+  bool Recording() const;
+  // "PATH: cannot write: why" once a write to the last recording failed (it
+  // then stopped, the processing going on); empty after a start.
+  std::string RecordingError() const;
+
 private:
+  struct Recorder {
+    std::unique_ptr<IqWavWriter> band;
+    std::unique_ptr<WavWriter> audio;
+  };
   void Run();
+  // Under FRecordLock: completes the recording after a failed write.
+  void RecordingFailed(std::string why);  // by value: it may be the recorder's own text
   // Sizes everything that depends on the rate (at making, and after a change).
   void ForRate(double rate);
   void Block(size_t n);
@@ -142,9 +172,15 @@ private:
   // Processing-thread side.
   SpectrumAnalyzer FSpectrum;
   std::unique_ptr<ChannelReceiver> FChannel;
+  ToneControl FTone{ChannelReceiver::kAudioRate};
   std::unique_ptr<AudioDevice> FAudio;
   std::string FAudioNote;
   std::unique_ptr<WavWriter> FAudioFile;
+  // The recording: written by the processing thread a block at a time,
+  // started and stopped by the user-interface thread.
+  mutable std::mutex FRecordLock;
+  std::unique_ptr<Recorder> FRecorder;
+  std::string FRecordingError;  // under FLock
   std::vector<Sample> FInput;
   std::vector<float> FAudioBlock;
   std::vector<float> FLineWork;
@@ -162,6 +198,7 @@ private:
   ChannelSettings FWanted;
   double FWantedTuning;
   double FWantedGainDb = 0;
+  double FWantedToneDb = 0;
   bool FSettingsChanged = true;
   std::vector<float> FPublishedLines;  // the last kKeptLines lines: line n at slot n % kKeptLines
   EngineState FPublished;

@@ -288,8 +288,13 @@ WavInfo ParseWav(const std::string& path, std::FILE* file, uint64_t fileSize, in
     } else if (std::memcmp(chunk, "auxi", 4) == 0 && size >= 36 && info.auxiCenterHz == 0) {
       // Two SYSTEMTIMEs (start and stop of the recording), then the centre
       // frequency in Hz.
-      uint8_t hz[4];
-      if (files::ReadAt(file, body + 32, hz, 4)) info.auxiCenterHz = Le32(hz);
+      uint8_t auxi[36];
+      if (files::ReadAt(file, body, auxi, sizeof auxi)) {
+        info.auxiCenterHz = Le32(auxi + 32);
+        AuxiTime& t = info.auxiStart;
+        uint16_t* fields[] = {&t.year, &t.month, &t.dayOfWeek, &t.day, &t.hour, &t.minute, &t.second, &t.milliseconds};
+        for (int i = 0; i < 8; ++i) *fields[i] = Le16(auxi + 2 * i);
+      }
     }
     if (haveData && info.auxiCenterHz != 0) break;  // nothing more to look for
     offset = next;
@@ -299,7 +304,8 @@ WavInfo ParseWav(const std::string& path, std::FILE* file, uint64_t fileSize, in
   return info;
 }
 
-std::vector<uint8_t> WavHeader(Encoding e, int channels, uint32_t rate, uint64_t dataBytes, uint32_t auxiHz) {
+std::vector<uint8_t> WavHeader(Encoding e, int channels, uint32_t rate, uint64_t dataBytes, uint32_t auxiHz,
+                               const AuxiTime& start) {
   const bool isFloat = e == Encoding::F32;
   const uint32_t fmtSize = isFloat ? 18 : 16;
   const uint32_t auxiSize = 36;
@@ -335,7 +341,10 @@ std::vector<uint8_t> WavHeader(Encoding e, int channels, uint32_t rate, uint64_t
   if (auxiHz) {
     put("auxi");
     put32(auxiSize);
-    n += 32;  // start and stop time: not known here (zeros)
+    for (uint16_t field : {start.year, start.month, start.dayOfWeek, start.day, start.hour, start.minute, start.second,
+                           start.milliseconds})
+      put16(field);
+    n += 16;  // the stop time: not known while writing (zeros)
     put32(auxiHz);
   }
   put("data");

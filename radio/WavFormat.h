@@ -28,6 +28,14 @@ size_t Encode(Encoding e, float v, uint8_t* p);
 // A value clipped and rounded to a 16-bit sample.
 int16_t ToS16(float v);
 
+// A moment as the `auxi` chunk holds it (the Windows SYSTEMTIME layout:
+// eight little-endian 16-bit fields). All zeros: not known.
+struct AuxiTime {
+  uint16_t year = 0, month = 0, dayOfWeek = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
+  bool Known() const { return year != 0; }
+  bool operator==(const AuxiTime&) const = default;
+};
+
 // What ParseWav found.
 struct WavInfo {
   Encoding encoding = Encoding::S16;
@@ -38,6 +46,7 @@ struct WavInfo {
   uint64_t dataPresent = 0;  // the bytes from the data chunk's start to the file's end
   bool dataToEnd = false;    // the data size was left open (0xFFFFFFFF)
   double auxiCenterHz = 0;
+  AuxiTime auxiStart;   // the recording's start, where the recorder wrote it
   std::string warning;  // what was read although it is not as it should be; empty when all was
 };
 
@@ -60,8 +69,10 @@ constexpr int kMaxChunksAfterData = 8;
 WavInfo ParseWav(const std::string& path, std::FILE* file, uint64_t fileSize, int maxChannels);
 
 // A canonical 44-byte header (PCM) or 46 (float, with its empty extension
-// size), with an `auxi` chunk between 'fmt ' and 'data' when `auxiHz` > 0.
-// Sizes beyond 4 GiB are written as 0xFFFFFFFF, "to the end of the file".
-std::vector<uint8_t> WavHeader(Encoding e, int channels, uint32_t rate, uint64_t dataBytes, uint32_t auxiHz);
+// size), with an `auxi` chunk between 'fmt ' and 'data' when `auxiHz` > 0
+// (its start time `start`, its stop time left unknown). Sizes beyond 4 GiB
+// are written as 0xFFFFFFFF, "to the end of the file".
+std::vector<uint8_t> WavHeader(Encoding e, int channels, uint32_t rate, uint64_t dataBytes, uint32_t auxiHz,
+                               const AuxiTime& start = {});
 
 }  // namespace radio::wav

@@ -7,13 +7,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "IqReceiver.h"
 #include "Panel.h"
 #include "radio/LoopSource.h"
 #include "radio/TestSignals.h"
+#include "radio/WavReader.h"
 #include "vcl/Host.h"
 
 namespace {
@@ -58,14 +61,34 @@ struct IqPanelFixture : ::testing::Test {
     panel->Stop();
     panel->NextLine();
   }
+  void ClickRec() {
+    TFreeButton* rec = panel->Buttons()->RecordKey();
+    const TPoint at = rec->ClientToScreen({rec->Width() / 2, rec->Height() / 2});
+    host.Click(at.X, at.Y);
+  }
+  // A folder of the test's own for its recordings, empty.
+  static std::string RecordFolder() {
+    const std::filesystem::path folder = std::filesystem::path(ZD_TEST_OUT) / "frontpanel" /
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder.string();
+  }
+  // What the frequency ruler reads (kHz) at the display's left or right edge:
+  // the ruler reaches past the display, at its scale.
+  double RulerKhzAtDisplayEdge(bool right) const {
+    const VexHScale* r = panel->FrequencyRuler();
+    const int x = panel->Spectrum()->Left() + (right ? panel->Spectrum()->Width() : 0) - r->Left();
+    return r->StartVal() + (r->StopVal() - r->StartVal()) * x / r->Width();
+  }
 };
 
 TEST_F(IqPanelFixture, BandTitleAndRulersComeFromTheRecording) {
   Make(radio_test::Tone(kRate, 30000, 0.1, static_cast<size_t>(kRate / 10)));
   EXPECT_DOUBLE_EQ(panel->Receiver().StartHz(), kCenter - kRate / 2);
   EXPECT_DOUBLE_EQ(panel->Receiver().StopHz(), kCenter + kRate / 2);
-  EXPECT_FLOAT_EQ(panel->FrequencyRuler()->StartVal(), static_cast<float>((kCenter - kRate / 2) / 1000));
-  EXPECT_FLOAT_EQ(panel->FrequencyRuler()->StopVal(), static_cast<float>((kCenter + kRate / 2) / 1000));
+  EXPECT_NEAR(RulerKhzAtDisplayEdge(false), (kCenter - kRate / 2) / 1000, 0.01);
+  EXPECT_NEAR(RulerKhzAtDisplayEdge(true), (kCenter + kRate / 2) / 1000, 0.01);
   EXPECT_EQ(panel->LevelLow(), IqReceiver::kLevelLow);
   EXPECT_EQ(panel->LevelRuler()->StartVal(), IqReceiver::kLevelLow);
   EXPECT_STREQ(panel->Receiver().LevelUnit(), "dBFS");
@@ -149,7 +172,7 @@ TEST_F(IqPanelFixture, DeviceBandFollowsTuningAndCtrlWheel) {
   panel->Tune(kCenter + kRate);  // beyond the upper edge
   EXPECT_DOUBLE_EQ(receiver->Engine().CenterHz(), kCenter + kRate);
   EXPECT_DOUBLE_EQ(panel->Receiver().Tuning(), kCenter + kRate);
-  EXPECT_FLOAT_EQ(panel->FrequencyRuler()->StartVal(), static_cast<float>((kCenter + kRate / 2) / 1000));
+  EXPECT_NEAR(RulerKhzAtDisplayEdge(false), (kCenter + kRate / 2) / 1000, 0.01);
 
   Play(2);
   panel->Start();
@@ -184,6 +207,95 @@ TEST_F(IqPanelFixture, LostInputIsShown) {
   panel->NextLine();
   EXPECT_EQ(panel->Lines(), lines);
   panel->Stop();
+}
+
+}  // namespace
+
+namespace {
+
+// Rec records while it is on: the lamp shows it, the band and its audio go
+// to files named by the time and the band's centre, and the recording plays
+// back to the carrier where the panel saw it and the tone it heard.
+TEST_F(IqPanelFixture, RecRecordsTheBandAndItsAudio) {
+  Make(radio_test::AmTone(kRate, 30000, 0.3, 0.8, 1000, static_cast<size_t>(kRate / 10)));
+  const std::string folder = RecordFolder();
+  receiver->SetRecordFolder(folder);
+  panel->Tune(kCenter + 30000);
+  ClickRec();
+  EXPECT_TRUE(panel->Recording());
+  EXPECT_TRUE(panel->Buttons()->RecordKey()->LightOn());
+  const std::string iq = receiver->RecordingIqPath(), audio = receiver->RecordingAudioPath();
+  const std::string name = std::filesystem::path(iq).filename().string();
+  EXPECT_EQ(std::filesystem::path(iq).parent_path(), std::filesystem::path(folder));
+  EXPECT_NE(name.find("_14200000Hz_"), std::string::npos) << name;
+  EXPECT_EQ(name.substr(name.size() - 7), "_iq.wav") << name;
+  EXPECT_EQ(audio.substr(0, audio.size() - 10), iq.substr(0, iq.size() - 7)) << audio;
+  Play(25);
+  const std::vector<float> seen = panel->Receiver().Line();
+  ClickRec();
+  EXPECT_FALSE(panel->Recording());
+  EXPECT_FALSE(panel->Buttons()->RecordKey()->LightOn());
+  EXPECT_EQ(receiver->RecordingProblem(), "");
+
+  // The recording through the receiver again: the same band, the same tone.
+  radio::EngineOptions o;
+  o.soundDevice = false;
+  o.realTime = false;
+  o.spectrum.points = TFrontPanel::kWaterfallWidth;
+  o.spectrum.fftSize = 2048;
+  o.audioOutPath = folder + "/replayed.wav";
+  radio::Engine replay(radio::OpenIqFile({.path = iq}), o);
+  EXPECT_EQ(replay.CenterHz(), kCenter);
+  EXPECT_EQ(replay.SampleRate(), kRate);
+  replay.SetTuningHz(kCenter + 30000);
+  replay.Process(static_cast<uint64_t>(kRate / 2));
+  std::vector<float> line;
+  radio::EngineState state;
+  ASSERT_TRUE(replay.TakeLine(0, line, state));
+  auto peak = [](const std::vector<float>& l) { return std::max_element(l.begin(), l.end()) - l.begin(); };
+  EXPECT_EQ(peak(line), peak(seen));
+  EXPECT_NEAR(line[static_cast<size_t>(peak(line))], seen[static_cast<size_t>(peak(seen))], 1.0);
+  replay.CloseAudioFile();
+  for (const std::string& heard : {audio, o.audioOutPath}) {
+    SCOPED_TRACE(heard);
+    const std::vector<float> samples = radio::ReadWav(heard).samples;
+    ASSERT_GT(samples.size(), 9600u);
+    EXPECT_NEAR(radio_test::DominantFrequency(samples, 48000, 4800), 1000, 10);
+  }
+}
+
+// A recording that cannot be made leaves the lamp dark and says why, as the
+// simulated band does, which has nothing to record.
+TEST_F(IqPanelFixture, RecThatCannotRecordSaysWhy) {
+  Make(radio_test::Tone(kRate, 30000, 0.1, static_cast<size_t>(kRate / 10)));
+  receiver->SetRecordFolder(RecordFolder() + "/missing");
+  ClickRec();
+  EXPECT_FALSE(panel->Recording());
+  EXPECT_FALSE(panel->Buttons()->RecordKey()->LightOn());
+  EXPECT_NE(panel->TuningText().find("cannot record:"), std::string::npos) << panel->TuningText();
+  EXPECT_NE(panel->TuningText().find("/missing/"), std::string::npos) << panel->TuningText();
+}
+
+TEST_F(IqPanelFixture, ToneSliderSetsTheReceiversTone) {
+  Make(radio_test::Tone(kRate, 30000, 0.1, static_cast<size_t>(kRate / 10)));
+  EXPECT_EQ(receiver->Engine().ToneDb(), 0) << "flat in the middle";
+  for (int tone : {-10, 4, 10}) {
+    panel->Sliders()->SetTone(tone);
+    EXPECT_EQ(receiver->Engine().ToneDb(), tone);
+    EXPECT_EQ(panel->Receiver().Tone(), tone);
+  }
+}
+
+TEST(SimulatedPanel, RecSaysTheBandIsNotRecorded) {
+  THeadlessHost host;
+  TFrontPanel panel(nullptr, 60);
+  host.Show(&panel);
+  TFreeButton* rec = panel.Buttons()->RecordKey();
+  const TPoint at = rec->ClientToScreen({rec->Width() / 2, rec->Height() / 2});
+  host.Click(at.X, at.Y);
+  EXPECT_FALSE(panel.Recording());
+  EXPECT_FALSE(rec->LightOn());
+  EXPECT_NE(panel.TuningText().find("not recorded"), std::string::npos) << panel.TuningText();
 }
 
 }  // namespace

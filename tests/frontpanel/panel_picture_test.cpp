@@ -1,8 +1,7 @@
 // The whole front panel as it is drawn: after a run of lines, a tuning click,
 // a mode key and a slider setting, the form's every pixel matches the
 // picture it has always drawn (a change in how the panel is put together
-// must not move a pixel). The redraw rate's line, measured on the wall
-// clock, is blanked.
+// must not move a pixel).
 
 #include <gtest/gtest.h>
 
@@ -40,9 +39,6 @@ TEST(PanelPicture, DrawsThePanelAsAlways) {
   picture->SetSize(surface->Width(), surface->Height());
   const TRect all(0, 0, surface->Width(), surface->Height());
   picture->Canvas()->CopyRect(all, surface->Canvas(), all);
-  // The meter's redraw rate is measured on the wall clock: its line is left out.
-  picture->Canvas()->Brush()->SetColor(clBlack);
-  picture->Canvas()->FillRect({716, 234, 716 + 440, 234 + 16});
   zd_test::ExpectMatchesReference(picture.get(), "frontpanel", "panel");
 }
 

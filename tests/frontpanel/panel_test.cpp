@@ -61,7 +61,7 @@ struct PanelFixture : ::testing::Test {
 
 TEST_F(PanelFixture, ThreeHundredLinesWithEveryDisplayMoving) {
   std::set<float> meter, audio;
-  std::set<int> phase, buffer;
+  std::set<int> phase;
   std::set<uint64_t> spectrum, waterfall;
   std::set<std::string> peaks;
   std::set<bool> led, ledPhase;
@@ -73,7 +73,6 @@ TEST_F(PanelFixture, ThreeHundredLinesWithEveryDisplayMoving) {
     meter.insert(panel->Meter()->Position());
     audio.insert(static_cast<float>(panel->Audio()->Level()));
     phase.insert(panel->PhaseBar()->PhaseMeter()->Value());
-    buffer.insert(panel->PhaseBar()->Bar()->Position());
     peaks.insert(panel->PeakText());
     led.insert(panel->Indicators()->Clipping());
     if (panel->Indicators()->Clipping()) ledPhase.insert(panel->Indicators()->OverloadLed()->Phase() == 0);
@@ -86,12 +85,42 @@ TEST_F(PanelFixture, ThreeHundredLinesWithEveryDisplayMoving) {
   EXPECT_GT(meter.size(), 20u) << "the S-meter follows the fading";
   EXPECT_GT(audio.size(), 20u) << "the audio meter follows the signal";
   EXPECT_GT(phase.size(), 5u) << "the phase turns";
-  EXPECT_GT(buffer.size(), 5u) << "the buffer breathes";
   EXPECT_GT(peaks.size(), 2u) << "the peak readout moves";
   EXPECT_EQ(spectrum.size(), 30u) << "every spectrum picture differs";
   EXPECT_EQ(waterfall.size(), 30u) << "every waterfall picture differs";
   EXPECT_EQ(led, (std::set<bool>{false, true})) << "dark at 0 dB of gain, clipping at +30";
   EXPECT_EQ(ledPhase, (std::set<bool>{false, true})) << "the overload LED blinks while clipping";
+}
+
+// The simulation as though it played to a sound device.
+struct SoundingSimulation : SimulatedReceiver {
+  using SimulatedReceiver::SimulatedReceiver;
+  bool SoundDevice() const override { return true; }
+};
+
+// The buffer bar shows the sound device's buffer, and is hidden without one.
+TEST(PanelBufferBar, ShowsTheSoundDevicesBufferOnly) {
+  for (const bool sound : {false, true}) {
+    SCOPED_TRACE(sound ? "sound device" : "none");
+    THeadlessHost host;
+    std::unique_ptr<PanelReceiver> receiver =
+        sound ? std::make_unique<SoundingSimulation>(TFrontPanel::kWaterfallWidth, 7000000, 7200000)
+              : std::make_unique<SimulatedReceiver>(TFrontPanel::kWaterfallWidth, 7000000, 7200000);
+    TFrontPanel panel(nullptr, 60, std::move(receiver));
+    host.Show(&panel);
+    std::set<int> buffer;
+    for (int i = 0; i < 150; ++i) {
+      panel.NextLine();
+      host.Advance(16);
+      buffer.insert(panel.PhaseBar()->Bar()->Position());
+    }
+    EXPECT_EQ(panel.PhaseBar()->BarShown(), sound);
+    if (sound) {
+      EXPECT_GT(buffer.size(), 5u) << "the buffer breathes";
+    } else {
+      EXPECT_EQ(buffer.size(), 1u) << "a hidden bar is left alone";
+    }
+  }
 }
 
 TEST_F(PanelFixture, AClickOnAModeKeySwitchesTheMode) {

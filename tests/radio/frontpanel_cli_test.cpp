@@ -144,6 +144,7 @@ TEST(FrontpanelCliTest, UsageErrorsAreOneLineAndHelpIsUsage) {
   EXPECT_EQ(help.status, 0) << help.err;
   EXPECT_EQ(help.out.rfind("usage: frontpanel", 0), 0u) << help.out;
   EXPECT_NE(help.out.find("--layout FILE"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("--record-dir DIR"), std::string::npos) << help.out;
   EXPECT_EQ(help.err, "");
 
   const std::string good = WriteRecording("good.cu8", radio::IqFormat::Cu8, 8, false);
@@ -165,6 +166,8 @@ TEST(FrontpanelCliTest, UsageErrorsAreOneLineAndHelpIsUsage) {
       {{"--iq", good, "--rate", "96000", "--bandwidth", "5"}, "--bandwidth out of range"},
       {{"--agc", "fast"}, "need --iq"},
       {{"--rigctl", "70000"}, "--rigctl out of range"},
+      {{"--record-dir", "rec"}, "--record-dir needs --iq or --device"},
+      {{"--iq", good, "--rate", "96000", "--record-dir", ""}, "--record-dir needs a value, not an empty one"},
       {{"--iq", good, "--rate", "96000", "--mode", "WFM"}, "unknown mode WFM"},  // no key on the panel for it
   };
   for (const Case& c : cases) {
@@ -286,6 +289,10 @@ TEST(FrontpanelCliTest, FailedWritesEndTheRunWithStatus1) {
        "the disk is full",
        true},
       {"frames under a file", {"--out", file + "/frames"}, file + "/frames", "cannot make the folder"},
+      {"recordings under a file",
+       {"--iq", good, "--record-dir", file + "/rec"},
+       file + "/rec",
+       "cannot make the folder"},
       {"audio under a file",
        {"--iq", good, "--audio-out", file + "/a.wav"},
        file + "/a.wav",

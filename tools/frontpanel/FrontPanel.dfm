@@ -5,7 +5,11 @@ object FrontPanel: TForm
   Height = 600
   Caption = 'ZUDADaru receiver front panel'
   Color = $003A3430
+  Font.Name = 'DejaVu Sans'
+  Font.Height = -11
   object Title: TLabel
+    Font.Name = 'DejaVu Sans'
+    Font.Height = -11
     Font.Color = clWhite
     Font.Style = [fsBold]
     Transparent = True
@@ -23,6 +27,8 @@ object FrontPanel: TForm
     Color = $00C4D2D6
   end
   object LevelUnit: TLabel
+    Font.Name = 'DejaVu Sans'
+    Font.Height = -11
     Left = 16
     Top = 146
     Width = 36
@@ -44,9 +50,9 @@ object FrontPanel: TForm
     Height = 210
   end
   object FrequencyRuler: VexHScale
-    Left = 56
+    Left = 48
     Top = 352
-    Width = 640
+    Width = 668
     Height = 36
     Color = $00C4D2D6
   end
@@ -56,8 +62,11 @@ object FrontPanel: TForm
     Width = 225
     Height = 180
     AntiAliased = aaQuadral
+    Font.Name = 'DejaVu Sans'
   end
   object PeakLabel: TLabel
+    Font.Name = 'DejaVu Sans'
+    Font.Height = -11
     Left = 716
     Top = 216
     Width = 440
@@ -67,18 +76,11 @@ object FrontPanel: TForm
     Transparent = True
     Caption = 'peak S0'
   end
-  object FramesLabel: TLabel
-    Left = 716
-    Top = 234
-    Width = 225
-    Height = 16
-    Font.Color = clSilver
-    Transparent = True
-    Caption = 'meter redraw rate: -'
-  end
   object TuningLabel: TLabel
+    Font.Name = 'DejaVu Sans'
+    Font.Height = -11
     Left = 716
-    Top = 252
+    Top = 236
     Width = 440
     Height = 16
     Font.Color = clSilver
@@ -185,6 +187,8 @@ object FrontPanel: TForm
     Height = 170
   end
   object VolumeCaption: TLabel
+    Font.Name = 'DejaVu Sans'
+    Font.Height = -11
     Left = 473
     Top = 402
     Transparent = True
@@ -193,6 +197,8 @@ object FrontPanel: TForm
     Caption = 'VOL'
   end
   object SquelchCaption: TLabel
+    Font.Name = 'DejaVu Sans'
+    Font.Height = -11
     Left = 543
     Top = 402
     Transparent = True
@@ -201,6 +207,8 @@ object FrontPanel: TForm
     Caption = 'SQL'
   end
   object RfGainCaption: TLabel
+    Font.Name = 'DejaVu Sans'
+    Font.Height = -11
     Left = 609
     Top = 402
     Transparent = True
@@ -241,6 +249,8 @@ object FrontPanel: TForm
     TicksColor = $00B8B0AA
   end
   object VolumeValue: TLabel
+    Font.Name = 'DejaVu Sans'
+    Font.Height = -11
     Left = 501
     Top = 456
     Transparent = True
@@ -249,6 +259,8 @@ object FrontPanel: TForm
     Caption = ''
   end
   object SquelchValue: TLabel
+    Font.Name = 'DejaVu Sans'
+    Font.Height = -11
     Left = 571
     Top = 456
     Transparent = True
@@ -257,6 +269,8 @@ object FrontPanel: TForm
     Caption = ''
   end
   object RfGainValue: TLabel
+    Font.Name = 'DejaVu Sans'
+    Font.Height = -11
     Left = 639
     Top = 456
     Transparent = True
@@ -280,6 +294,7 @@ object FrontPanel: TForm
     Width = 180
     Height = 170
     Caption = 'dB'
+    Font.Name = 'DejaVu Sans'
     Min = -42.0
     Max = 6.0
     TickCount = 9
@@ -292,20 +307,46 @@ object FrontPanel: TForm
     HighZoneValue = 0.0
     LowZoneValue = -12.0
   end
+  object AudioMeterCaption: TLabel
+    Font.Name = 'DejaVu Sans'
+    Font.Height = -11
+    Left = 953
+    Top = 204
+    Width = 180
+    Height = 14
+    AutoSize = False
+    Alignment = taCenter
+    Font.Color = clSilver
+    Transparent = True
+    Caption = 'audio level'
+  end
   object PhaseMeter: TPhaseMeter
     Left = 716
     Top = 270
     Width = 121
     Height = 121
     Caption = 'I/Q'
-    Font.Name = 'Tahoma'
+    Font.Name = 'DejaVu Sans'
     Font.Height = -11
     Font.Color = clSilver
     OKZoneColor = $00804000
   end
+  object PhaseMeterCaption: TLabel
+    Font.Name = 'DejaVu Sans'
+    Font.Height = -11
+    Left = 716
+    Top = 393
+    Width = 121
+    Height = 14
+    AutoSize = False
+    Alignment = taCenter
+    Font.Color = clSilver
+    Transparent = True
+    Caption = 'I/Q phase'
+  end
   object BufferBar: TAdvanceBar
     Left = 716
-    Top = 395
+    Top = 411
     Width = 121
     Height = 14
     BackColor = $001E1814
@@ -313,8 +354,10 @@ object FrontPanel: TForm
     Max = 100
   end
   object BufferLabel: TLabel
+    Font.Name = 'DejaVu Sans'
+    Font.Height = -11
     Left = 716
-    Top = 413
+    Top = 429
     Width = 121
     Height = 16
     Font.Color = clSilver
@@ -322,6 +365,8 @@ object FrontPanel: TForm
     Caption = 'buffer: -'
   end
   object OverloadCaption: TLabel
+    Font.Name = 'DejaVu Sans'
+    Font.Height = -11
     Transparent = True
     Font.Color = clSilver
     Caption = 'OVL'
@@ -344,7 +389,7 @@ object FrontPanel: TForm
     AutoSize = False
     Alignment = taCenter
     Color = $00141810
-    Font.Name = 'Tahoma'
+    Font.Name = 'DejaVu Sans'
     Font.Height = -20
     Font.Style = [fsBold]
     Font.Color = $008CFF78

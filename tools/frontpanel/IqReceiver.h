@@ -8,6 +8,7 @@
 // the calibration (EngineOptions::calibrateDb); the squelch in dBm likewise.
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ public:
   void SetRfGain(double db) override;
   double RfGain() const override { return FRfGain; }
   void SetVolume(double percent) override;
+  void SetTone(double db) override;
+  bool SoundDevice() const override { return FEngine->SoundDevice(); }
   double Volume() const override { return FVolume; }
   void SetSquelch(double dbm) override;
   double Squelch() const override { return FSquelch; }
@@ -54,6 +57,18 @@ public:
   bool Clipping() const override { return FState.clipping; }
   double IqPhase() const override { return FState.phaseDegrees; }
   double BufferFill() const override { return FState.audioFill * 100; }
+
+  // Recordings go to `folder` (made already), named by their start (UTC) and
+  // the band's centre: "2027-01-02_173012_7200000Hz_iq.wav" and "..._audio.wav"
+  // ("_2", "_3" .. before "_iq" for another in the same second).
+  void SetRecordFolder(const std::string& folder) { FRecordFolder = folder; }
+  static std::string RecordingStem(const std::string& folder, double centerHz, const std::tm& utc);
+  bool SetRecording(bool on) override;
+  bool Recording() const override { return FEngine->Recording(); }
+  std::string RecordingProblem() const override { return FRecordingProblem; }
+  // The files of the last recording started (empty before).
+  const std::string& RecordingIqPath() const { return FRecordingIq; }
+  const std::string& RecordingAudioPath() const { return FRecordingAudio; }
 
   void SetRunning(bool running) override;
   bool CanMoveBand() const override;
@@ -71,4 +86,6 @@ private:
   double FTuning, FBandwidth = 6000, FRfGain = 0, FVolume = 50, FSquelch = -200;
   Mode FMode = Mode::AM;
   std::string FProblem;
+  std::string FRecordFolder = ".";
+  std::string FRecordingProblem, FRecordingIq, FRecordingAudio;
 };

@@ -82,6 +82,10 @@ std::unique_ptr<PanelReceiver> OpenReceiver(const FrontPanelOptions& o) {
     }
     std::cout << "frontpanel: playing " << engine->Describe() << "\n";
     auto iq = std::make_unique<IqReceiver>(std::move(engine));
+    if (!o.recordDir.empty()) {
+      MakeFolder(o.recordDir);
+      iq->SetRecordFolder(o.recordDir);
+    }
     if (o.tune) iq->SetTuning(*o.tune);
     if (o.mode) iq->SetMode(*o.mode);
     if (o.agc) iq->Engine().SetAgc(*o.agc);

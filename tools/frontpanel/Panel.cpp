@@ -50,9 +50,7 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond, std::unique_ptr<
   ShowBand();
 
   FMeter = frontpanel::NamedControl<TSMeter>(this, "SMeter", "TSMeter");
-  FMeter->OnFrames = TNotifyEvent(this, &TFrontPanel::ShowFrames);
   FPeakLabel = frontpanel::NamedControl<TLabel>(this, "PeakLabel", "TLabel");
-  FFramesLabel = frontpanel::NamedControl<TLabel>(this, "FramesLabel", "TLabel");
   FTuningLabel = frontpanel::NamedControl<TLabel>(this, "TuningLabel", "TLabel");
   ShowTuning();
 
@@ -78,6 +76,9 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond, std::unique_ptr<
     FReceiver->SetSquelch(sUnits <= 0 ? -200.0 : -73.0 - 6.0 * (9 - sUnits));
   };
   FSliders->OnRfGain = [this](int dB) { FReceiver->SetRfGain(dB); };
+  // Tone: the slider's -10 .. +10 are the treble's dB (bass the opposite).
+  FSliders->OnTone = [this](int dB) { FReceiver->SetTone(dB); };
+  FReceiver->SetTone(FSliders->Tone());
   FReceiver->SetVolume(FSliders->Volume());
   FReceiver->SetRfGain(FSliders->RfGain());
   FSliders->OnSquelch(FSliders->Squelch());
@@ -87,13 +88,20 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond, std::unique_ptr<
 
   // The meters and indicators under the S-meter.
   FPhaseBar = std::make_unique<TPhaseBarSection>(this);
+  // The buffer bar shows the sound device's buffer: hidden without one.
+  FPhaseBar->ShowBar(FReceiver->SoundDevice());
   FIndicators = std::make_unique<TIndicatorSection>(this);
   FIndicators->SetFrequency(FReceiver->Tuning());
 
-  // Start/stop pauses and resumes the lines; record marks the recording.
+  // Start/stop pauses and resumes the lines; Rec records the band and its audio.
   FButtons = std::make_unique<TFreeButtonSection>(this);
   FButtons->OnStartStop = [this](bool running) { running ? Start() : Stop(); };
-  FButtons->OnRecord = [this](bool on) { FRecording = on; };
+  FButtons->OnRecord = [this](bool on) {
+    FReceiver->SetRecording(on);
+    FButtons->SetRecording(FReceiver->Recording());  // a refusal leaves the lamp dark
+    FRecordNote = FReceiver->RecordingProblem();
+    ShowTuning();
+  };
 
   FTimer = new TThreadedTimer(this);
   FTimer->SetInterval(static_cast<uint32_t>(1000 / std::clamp(linesPerSecond, 1, 1000)));
@@ -152,12 +160,15 @@ void TFrontPanel::NextLine() {
                            "    peak " + MeterText(FBallistics.Peak());
   if (peak != FPeakLabel->Caption()) FPeakLabel->SetCaption(peak);
   ShowState();
+  // A recording whose write failed has stopped: the lamp goes dark and the
+  // label says why.
+  if (FButtons->Recording() && !FReceiver->Recording()) {
+    FButtons->SetRecording(false);
+    FRecordNote = FReceiver->RecordingProblem();
+    ShowTuning();
+  }
   ++FLines;
   if (OnLine) OnLine(FLines);
-}
-
-void TFrontPanel::ShowFrames(TObject*) {
-  FFramesLabel->SetCaption("meter could redraw " + std::to_string(FMeter->Frames()) + " times a second");
 }
 
 void TFrontPanel::ShowState() {
@@ -165,7 +176,7 @@ void TFrontPanel::ShowState() {
   FAudio->SetLevel(TAnalogMeterSection::kMinDb +
                    (TAnalogMeterSection::kMaxDb - TAnalogMeterSection::kMinDb) * FReceiver->AudioLevel() / 100.0);
   FPhaseBar->SetPhase(FReceiver->IqPhase());
-  FPhaseBar->SetBufferFill(FReceiver->BufferFill() / 100.0);
+  if (FReceiver->SoundDevice()) FPhaseBar->SetBufferFill(FReceiver->BufferFill() / 100.0);
   // The overload LED stays lit for a while after the last clip, as a
   // receiver's does, so that it blinks steadily through a loud passage
   // instead of flickering with every line that clips.
@@ -185,7 +196,7 @@ void TFrontPanel::ShowBand() {
 void TFrontPanel::ShowTuning() {
   // DRM is offered as a mode but not decoded: the label says so.
   const bool drm = FReceiver->GetMode() == PanelReceiver::Mode::DRM;
-  const std::string problem = FReceiver->Problem();
+  const std::string problem = FReceiver->Problem().empty() ? FRecordNote : FReceiver->Problem();
   const std::string text = Format("%.3f kHz ", FReceiver->Tuning() / 1000) +
                            PanelReceiver::ModeName(FReceiver->GetMode()) + (drm ? " (not decoded)" : "") +
                            Format(" %.1f kHz wide", FReceiver->Bandwidth() / 1000) +

@@ -54,9 +54,8 @@ public:
   void Start();
   void Stop();
   bool Running() const;
-  // Whether the record key is on (the headless run keeps frames only then,
-  // when asked to record).
-  bool Recording() const { return FRecording; }
+  // Whether the receiver records (Rec is on).
+  bool Recording() const { return FReceiver->Recording(); }
   // One line, as a tick does it (for hosts that step the panel themselves):
   // nothing when the receiver has no new line.
   void NextLine();
@@ -76,6 +75,8 @@ public:
   TIndicatorSection* Indicators() const { return FIndicators.get(); }
   TFreeButtonSection* Buttons() const { return FButtons.get(); }
   const std::string& PeakText() const { return FPeakLabel->Caption(); }
+  // The tuning line: the tuning, mode and bandwidth, or what went wrong.
+  const std::string& TuningText() const { return FTuningLabel->Caption(); }
 
   // The display's mapping (TSpectrumSection): the frequency at x of the
   // spectrum and waterfall (their client coordinates; x beyond the width
@@ -105,7 +106,6 @@ private:
   // A new line into the display.
   void AddLine();
   static constexpr int kMaxCatchUp = 3;
-  void ShowFrames(TObject* sender);
   void ShowTuning();
   // Puts the band (title, frequency ruler) on the panel.
   void ShowBand();
@@ -121,7 +121,6 @@ private:
 
   TSMeter* FMeter = nullptr;
   TLabel* FPeakLabel = nullptr;
-  TLabel* FFramesLabel = nullptr;
   TLabel* FTuningLabel = nullptr;
   TLabel* FTitle = nullptr;
   TThreadedTimer* FTimer = nullptr;
@@ -133,5 +132,5 @@ private:
   std::unique_ptr<TPhaseBarSection> FPhaseBar;
   std::unique_ptr<TIndicatorSection> FIndicators;
   std::unique_ptr<TFreeButtonSection> FButtons;
-  bool FRecording = false;
+  std::string FRecordNote;  // why Rec records nothing, when it was refused or failed
 };

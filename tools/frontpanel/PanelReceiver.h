@@ -3,6 +3,7 @@
 // (SimulatedReceiver.h) or the real receiver on IQ input (IqReceiver.h).
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -60,9 +61,26 @@ public:
   virtual bool Clipping() const = 0;
   // The phase of the tuned signal, degrees (-180..180).
   virtual double IqPhase() const = 0;
-  // The fill of the audio buffer in percent.
+  // The fill of the audio buffer in percent, and whether there is a sound
+  // device whose buffer it is.
   virtual double BufferFill() const = 0;
+  virtual bool SoundDevice() const { return false; }
+  // The audio's tone: the treble's gain in dB, -10 (bass) .. +10 (treble),
+  // the bass the opposite, 0 flat; clamped, and not finite counts as 0. A
+  // receiver that makes sound applies it.
+  virtual void SetTone(double db) { FToneDb = std::isfinite(db) ? std::clamp(db, -10.0, 10.0) : 0; }
+  double Tone() const { return FToneDb; }
 
+  // Rec: records the band and its audio while on. SetRecording(true) is
+  // false when nothing records (RecordingProblem() says why: the simulated
+  // band has nothing to record, a file could not be made); a write that
+  // fails later stops the recording, and RecordingProblem() says so.
+  virtual bool SetRecording(bool on) {
+    FRecordingNote = on ? "the simulated band is not recorded" : "";
+    return !on;
+  }
+  virtual bool Recording() const { return false; }
+  virtual std::string RecordingProblem() const { return FRecordingNote; }
   // Start/stop: a real receiver's processing runs only while it is running.
   virtual void SetRunning(bool) {}
   // Whether the band itself can move (a live device): then MoveBand retunes
@@ -92,4 +110,8 @@ public:
   // Converts a level in dBm to the S-meter's 0..85 reading: S9 = -73 dBm,
   // 6 dB an S unit, +dB above S9.
   static double ToMeterReading(double dbm);
+
+private:
+  double FToneDb = 0;
+  std::string FRecordingNote;
 };

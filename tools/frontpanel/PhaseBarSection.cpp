@@ -46,3 +46,8 @@ void TPhaseBarSection::SetSquelchOpen(bool open) {
   FBar->SetPosition(open ? FBar->Max() : 0);
   FBarLabel->SetCaption(open ? "squelch open" : "squelch closed");
 }
+
+void TPhaseBarSection::ShowBar(bool shown) {
+  FBar->SetVisible(shown);
+  FBarLabel->SetVisible(shown);
+}

@@ -33,6 +33,10 @@ public:
   void SetBufferFill(double fraction);
   // The bar as the squelch: full and green while open, empty while closed.
   void SetSquelchOpen(bool open);
+  // Shows or hides the bar and its text (the panel hides them when there is
+  // no sound device whose buffer they could show).
+  void ShowBar(bool shown);
+  bool BarShown() const { return FBar->Visible(); }
 
   TPhaseMeter* PhaseMeter() const { return FPhase; }
   TAdvanceBar* Bar() const { return FBar; }

@@ -163,7 +163,11 @@ int RunPanel(const FrontPanelOptions& o, std::unique_ptr<PanelReceiver> receiver
     // meter's redraw count) and the painting all happen as in the window.
     offscreen->SetRealTimeThreads(true);
     // A receiver whose input has failed makes no more lines: the run ends.
-    while (!Application.Terminated() && panel->Receiver().Problem().empty()) offscreen->Advance(20);
+    // So does a recording that can no longer be written (in a window the
+    // panel shows it and the run goes on).
+    while (!Application.Terminated() && panel->Receiver().Problem().empty() &&
+           (iq == nullptr || iq->RecordingProblem().empty()))
+      offscreen->Advance(20);
   } else {
     // A lost device is shown on the panel and the run goes on; audio that
     // can no longer be written ends it, as off screen.
@@ -193,6 +197,12 @@ int RunPanel(const FrontPanelOptions& o, std::unique_ptr<PanelReceiver> receiver
     std::printf("frontpanel: received %llu samples (%.2f s of signal)\n",
                 static_cast<unsigned long long>(state.samples),
                 static_cast<double>(state.samples) / iq->Engine().SampleRate());
+    // A recording still running is completed, and one that failed is said.
+    if (iq->Recording()) iq->SetRecording(false);
+    if (!iq->RecordingProblem().empty()) {
+      std::fprintf(stderr, "frontpanel: %s\n", iq->RecordingProblem().c_str());
+      status = 1;
+    }
     // The audio file is completed here, so that a failure to is reported.
     const bool audioWritten = iq->Engine().CloseAudioFile();
     if (!audioWritten) {

@@ -12,7 +12,7 @@
 
 #include "PanelReceiver.h"
 
-class SimulatedReceiver final : public PanelReceiver {
+class SimulatedReceiver : public PanelReceiver {
 public:
   // bins: points per line; the band spans [start, stop) Hz.
   // The title names the band: "<name>  7.000 - 7.200 MHz".

@@ -117,8 +117,13 @@ void TSpectrumSection::ShowBand() {
   if (start == FShownStart && stop == FShownStop) return;
   FShownStart = start;
   FShownStop = stop;
-  FFrequencyRuler->SetHStart(static_cast<float>(start / 1000));
-  FFrequencyRuler->SetHStop(static_cast<float>(stop / 1000));
+  // The ruler may reach past the display on either side (room for the labels
+  // at the band's edges): its range runs on at the display's scale.
+  const double hzPerPixel = (stop - start) / kWidth;
+  const int before = FSpectrum->Left() - FFrequencyRuler->Left();
+  const int after = FFrequencyRuler->Left() + FFrequencyRuler->Width() - FSpectrum->Left() - kWidth;
+  FFrequencyRuler->SetHStart(static_cast<float>((start - before * hzPerPixel) / 1000));
+  FFrequencyRuler->SetHStop(static_cast<float>((stop + after * hzPerPixel) / 1000));
 }
 
 void TSpectrumSection::Tune(double hz) {
