@@ -278,3 +278,25 @@ TEST(ReceiverPassband, TheLevelIsMeasuredInThePassbandOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each mode starts at its customary width; the width chosen for a mode is
+// kept for it when the user comes back to it.
+TEST_F(PanelFixture, EachModeKeepsItsOwnWidth) {
+  auto mode = [&](PanelReceiver::Mode m) { ClickOn(panel->Keys()->ModeKey(static_cast<int>(m))); };
+  mode(PanelReceiver::Mode::AM);
+  EXPECT_DOUBLE_EQ(panel->Receiver().Bandwidth(), 8000);
+  EXPECT_DOUBLE_EQ(panel->Keys()->Bandwidth(), 9000) << "the nearest key lights";
+  ClickOn(panel->Keys()->BandwidthKey(3));  // 12k
+  EXPECT_DOUBLE_EQ(panel->Receiver().Bandwidth(), 12000);
+  mode(PanelReceiver::Mode::USB);
+  EXPECT_DOUBLE_EQ(panel->Receiver().Bandwidth(), 2700);
+  mode(PanelReceiver::Mode::CW);
+  EXPECT_DOUBLE_EQ(panel->Receiver().Bandwidth(), 500);
+  mode(PanelReceiver::Mode::AM);
+  EXPECT_DOUBLE_EQ(panel->Receiver().Bandwidth(), 12000) << "AM's own choice, kept";
+  EXPECT_DOUBLE_EQ(panel->Keys()->Bandwidth(), 12000);
+}
+
+}  // namespace

@@ -57,17 +57,15 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond, std::unique_ptr<
   // The receiver's controls under the waterfall: the mode and bandwidth keys
   // on their panel, then volume, squelch, RF gain and tone.
   FKeys = std::make_unique<TKeySection>(this);
+  // Each mode starts at its customary width and keeps the one chosen for it.
   FKeys->SetMode(static_cast<int>(FReceiver->GetMode()));
-  FKeys->OnMode = [this](int mode) {
-    FReceiver->SetMode(static_cast<PanelReceiver::Mode>(mode));
-    ShowTuning();
-  };
+  FKeys->OnMode = [this](int mode) { SelectMode(static_cast<PanelReceiver::Mode>(mode)); };
   FKeys->OnBandwidth = [this](double hz) {
+    FWidths[static_cast<size_t>(FReceiver->GetMode())] = hz;
     FReceiver->SetBandwidth(hz);
     ShowTuning();
   };
-  FReceiver->SetBandwidth(FKeys->Bandwidth());
-  ShowTuning();
+  SelectBandwidth(WidthFor(FReceiver->GetMode()));
 
   FSliders = std::make_unique<TSliderSection>(this);
   FSliders->OnVolume = [this](int percent) { FReceiver->SetVolume(percent); };
@@ -216,12 +214,18 @@ void TFrontPanel::Tune(double hz) { FDisplay->Tune(hz); }
 void TFrontPanel::SelectMode(PanelReceiver::Mode mode) {
   FKeys->SetMode(static_cast<int>(mode));
   FReceiver->SetMode(mode);
-  ShowTuning();
+  SelectBandwidth(WidthFor(mode));
 }
 
 void TFrontPanel::SelectBandwidth(double hz) {
   if (!(hz > 0)) return;
+  FWidths[static_cast<size_t>(FReceiver->GetMode())] = hz;
   FKeys->SetBandwidth(hz);
   FReceiver->SetBandwidth(hz);
   ShowTuning();
+}
+
+double TFrontPanel::WidthFor(PanelReceiver::Mode mode) const {
+  const auto index = static_cast<size_t>(mode);
+  return index < FWidths.size() && FWidths[index] > 0 ? FWidths[index] : radio::DefaultBandwidthHz(mode);
 }

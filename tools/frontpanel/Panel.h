@@ -11,6 +11,7 @@
 // meter's ballistics and a peak readout, the labels show the tuning, and a
 // threaded timer paces the lines.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -127,6 +128,9 @@ private:
 
   std::unique_ptr<TSpectrumSection> FDisplay;
   std::unique_ptr<TKeySection> FKeys;
+  // The width chosen for each mode (0: none yet, its customary one).
+  std::array<double, 8> FWidths{};
+  double WidthFor(PanelReceiver::Mode mode) const;
   std::unique_ptr<TAnalogMeterSection> FAudio;
   std::unique_ptr<TSliderSection> FSliders;
   std::unique_ptr<TPhaseBarSection> FPhaseBar;
