@@ -13,6 +13,7 @@
 
 #include "LoopSource.h"
 #include "ProgramRun.h"
+#include "QuietEngine.h"
 #include "TestSignals.h"
 #include "radio/Engine.h"
 #include "radio/IqFile.h"
@@ -24,16 +25,7 @@ namespace fs = std::filesystem;
 
 std::string OutPath(const std::string& name) { return TestPath("audio_file_failure", name); }
 
-radio::EngineOptions Quiet(const std::string& audioOut) {
-  radio::EngineOptions o;
-  o.soundDevice = false;
-  o.realTime = false;
-  o.linesPerSecond = 20;
-  o.spectrum.points = 640;
-  o.spectrum.fftSize = 1024;
-  o.audioOutPath = audioOut;
-  return o;
-}
+radio::EngineOptions Quiet(const std::string& audioOut) { return QuietEngineOptions(audioOut); }
 
 std::unique_ptr<LoopSource> Band() {
   return std::make_unique<LoopSource>(AmTone(96000, 12000, 0.5, 0.8, 1000, 48000), 96000, 7100000);

@@ -15,6 +15,7 @@
 #include "AllocationCounter.h"
 #include "LoopSource.h"
 #include "ProgramRun.h"
+#include "QuietEngine.h"
 #include "TestSignals.h"
 #include "radio/Engine.h"
 #include "radio/FileAccess.h"
@@ -32,16 +33,7 @@ constexpr double kRate = 96000, kCenter = 7100000;
 
 std::string OutPath(const std::string& name) { return TestPath("recording", name); }
 
-radio::EngineOptions Quiet(const std::string& audioOut) {
-  radio::EngineOptions o;
-  o.soundDevice = false;
-  o.realTime = false;
-  o.linesPerSecond = 20;
-  o.spectrum.points = 640;
-  o.spectrum.fftSize = 1024;
-  o.audioOutPath = audioOut;
-  return o;
-}
+radio::EngineOptions Quiet(const std::string& audioOut) { return QuietEngineOptions(audioOut); }
 
 radio::wav::AuxiTime SomeStart() {
   radio::wav::AuxiTime t;
