@@ -70,7 +70,7 @@ BACK=080c14
 
 run_scale() {
   local s=$1 out="$WORK/panel$1.out"
-  "$FRONTPANEL" --scale "$s" --print-layout --seconds 300 >"$out" 2>"$WORK/panel$s.err" &
+  "$FRONTPANEL" --scale "$s" --layout --seconds 300 >"$out" 2>"$WORK/panel$s.err" &
   PANEL_PID=$!
   started "$PANEL_PID"
   if ! wait_for 60 grep -q '^layout key DRM' "$out"; then

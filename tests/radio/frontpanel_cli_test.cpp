@@ -143,7 +143,7 @@ TEST(FrontpanelCliTest, UsageErrorsAreOneLineAndHelpIsUsage) {
   const Result help = RunFrontpanel({"--help"});
   EXPECT_EQ(help.status, 0) << help.err;
   EXPECT_EQ(help.out.rfind("usage: frontpanel", 0), 0u) << help.out;
-  EXPECT_NE(help.out.find("--layout FILE"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("--form FILE"), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("--record-dir DIR"), std::string::npos) << help.out;
   EXPECT_EQ(help.err, "");
 
@@ -157,7 +157,7 @@ TEST(FrontpanelCliTest, UsageErrorsAreOneLineAndHelpIsUsage) {
       {{"--frames", "many"}, "--frames out of range"},
       {{"--iq", ""}, "--iq needs a value, not an empty one"},
       {{"--device", ""}, "--device needs a value, not an empty one"},
-      {{"--layout", ""}, "--layout needs a value, not an empty one"},
+      {{"--form", ""}, "--form needs a value, not an empty one"},
       {{"--out", ""}, "--out needs a value, not an empty one"},
       {{"--iq", good, "--rate", "96000", "--audio-out", ""}, "--audio-out needs a value, not an empty one"},
       {{"--mode", "AM"}, "need --iq"},
@@ -203,10 +203,10 @@ TEST(FrontpanelCliTest, RefusesInputsThatAreNotRegularFiles) {
       {"--iq", fifo, "not a regular file"},
       {"--iq", "/dev/zero", "not a regular file"},
       {"--iq", folder, "directory"},
-      {"--layout", fifo, "not a regular file"},
-      {"--layout", "/dev/zero", "not a regular file"},
-      {"--layout", huge, "larger than 64 MiB"},
-      {"--layout", OutPath("none.dfm"), "No such file"},
+      {"--form", fifo, "not a regular file"},
+      {"--form", "/dev/zero", "not a regular file"},
+      {"--form", huge, "larger than 64 MiB"},
+      {"--form", OutPath("none.dfm"), "No such file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.option) + " " + c.path);
@@ -242,7 +242,7 @@ TEST(FrontpanelCliTest, RefusesAnAudioFileThatIsTheRecording) {
 // A file the run cannot write ends it with a line that names the file and
 // why, status 1, and no hang: /dev/full, and a folder that cannot be made
 // because a regular file stands where a folder is needed.
-// --layout reads another form: a control moved there stands where the form
+// --form reads another form: a control moved there stands where the form
 // puts it; a malformed form is refused with its place, status 1.
 TEST(FrontpanelCliTest, LayoutFromAnotherForm) {
   const fs::path own = fs::path(__FILE__).parent_path() / "../../tools/frontpanel/FrontPanel.dfm";
@@ -259,14 +259,14 @@ TEST(FrontpanelCliTest, LayoutFromAnotherForm) {
   std::ofstream(moved) << form;
   std::ofstream(broken) << "object FrontPanel: TForm\n  Width = \n";
 
-  const Result own_ = RunFrontpanel({"--headless", "--frames", "2", "--print-layout"});
+  const Result own_ = RunFrontpanel({"--headless", "--frames", "2", "--layout"});
   ASSERT_EQ(own_.status, 0) << own_.err;
   EXPECT_NE(own_.out.find("layout waterfall 56 142 "), std::string::npos) << own_.out;
-  const Result r = RunFrontpanel({"--headless", "--frames", "2", "--print-layout", "--layout", moved});
+  const Result r = RunFrontpanel({"--headless", "--frames", "2", "--layout", "--form", moved});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("layout waterfall 56 150 "), std::string::npos) << r.out;
 
-  const Result bad = RunFrontpanel({"--headless", "--frames", "2", "--layout", broken});
+  const Result bad = RunFrontpanel({"--headless", "--frames", "2", "--form", broken});
   EXPECT_EQ(bad.status, 1) << bad.err;
   EXPECT_NE(bad.err.find(broken + ":3:1: expected a value"), std::string::npos) << bad.err;
   EXPECT_EQ(LineCount(bad.err), 1u) << bad.err;

@@ -16,7 +16,7 @@ void CheckFiles(const FrontPanelOptions& o) {
     const char* option;
     const std::string& path;
     std::uintmax_t maxBytes;
-  } inputs[] = {{"--iq", o.iqPath, 0}, {"--layout", o.layoutPath, kMaxTextInputBytes}};
+  } inputs[] = {{"--iq", o.iqPath, 0}, {"--form", o.layoutPath, kMaxTextInputBytes}};
   for (const Input& in : inputs) {
     if (in.path.empty()) continue;
     const std::string why = CheckInputFile(in.path, in.maxBytes);

@@ -7,15 +7,15 @@
 
 const char* const kFrontPanelUsage =
     "usage: frontpanel [--headless] [--frames N] [--out DIR] [--lines N] [--seconds S] [--scale N]\n"
-    "                  [--layout FILE] [--print-layout] [--report-memory]\n"
+    "                  [--form FILE] [--layout] [--report-memory]\n"
     "                  [--iq FILE [--format wav|cu8|cs16|cf32] [--rate HZ] [--center HZ]\n"
     "                   | --device ARGS [--rate HZ] [--center HZ] [--gain DB]]\n"
     "                  [--tune HZ] [--mode AM|ECSS|FM|LSB|USB|CW|DRM] [--audio-out FILE.wav] [--no-sound]\n"
     "                  [--bandwidth HZ] [--agc fast|medium|slow|off] [--cw-pitch HZ] [--deemphasis US]\n"
     "                  [--calibrate DB] [--window NAME] [--average N] [--fft N] [--record-dir DIR]\n"
     "                  [--rigctl [PORT] [--rigctl-listen ADDR]]\n"
-    "  --layout FILE    a form file that replaces the panel's own layout\n"
-    "  --print-layout   prints where the displays and the mode keys are once the panel is shown\n"
+    "  --form FILE      a form file that replaces the panel's own layout (FrontPanel.dfm)\n"
+    "  --layout         prints where the displays and the mode keys are once the panel is shown\n"
     "  --record-dir DIR where Rec writes its recordings (made if need be; default: the current folder)\n"
     "  --rigctl [PORT]  rig control for logging and digital-mode programs (hamlib's NET rigctl,\n"
     "                   default port 4532) on 127.0.0.1, or on ADDR with --rigctl-listen\n"
@@ -172,9 +172,9 @@ FrontPanelOptions ParseOptions(int argc, const char* const* argv) {
       o.sampleRate = args.Real(0, 1e9);
     } else if (a == "--headless") {
       o.headless = true;
-    } else if (a == "--layout") {
+    } else if (a == "--form") {
       o.layoutPath = args.Value();
-    } else if (a == "--print-layout") {
+    } else if (a == "--layout") {
       o.printLayout = true;
     } else if (a == "--frames") {
       o.frames = args.Number(1, 1000000);

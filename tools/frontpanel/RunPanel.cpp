@@ -82,7 +82,7 @@ int RunPanel(const FrontPanelOptions& o, std::unique_ptr<PanelReceiver> receiver
 
   if (o.reportMemory) ReportMemory("before");
   auto* iq = dynamic_cast<IqReceiver*>(receiver.get());
-  // The layout: the compiled-in form, or --layout's. A malformed form is
+  // The layout: the compiled-in form, or --form's. A malformed form is
   // refused with its FILE:LINE:COLUMN, a missing control by its name.
   std::unique_ptr<TFrontPanel> panel;
   try {

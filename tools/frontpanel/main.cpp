@@ -1,7 +1,7 @@
 // The receiver front panel demo.
 //
 //   frontpanel [--headless] [--frames N] [--out DIR] [--lines N] [--seconds S] [--scale N]
-//              [--layout FILE] [--print-layout] [--report-memory]
+//              [--form FILE] [--layout] [--report-memory]
 //              [--iq FILE [--format wav|cu8|cs16|cf32] [--rate HZ] [--center HZ]
 //               | --device ARGS [--rate HZ] [--center HZ] [--gain DB]]
 //              [--tune HZ] [--mode AM|ECSS|FM|LSB|USB|CW|DRM] [--audio-out FILE.wav] [--no-sound]
@@ -39,8 +39,8 @@
 //
 // --scale N (1 .. 4) shows every pixel of the panel as an N x N block in the
 // window, for high-density screens; the headless run and its PNGs keep the
-// panel's own size. --layout FILE reads the panel's layout from a form file
-// instead of the compiled-in one. --print-layout prints where the displays
+// panel's own size. --form FILE reads the panel's layout from a form file
+// instead of the compiled-in one. --layout prints where the displays
 // and the mode keys are (form pixels: x y width height) once the panel is shown,
 // one per line:
 //   layout spectrum X Y W H / layout waterfall X Y W H / layout key MODE X Y W H
