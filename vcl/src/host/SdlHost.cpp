@@ -211,7 +211,7 @@ struct TWindowHost::Impl {
   SDL_Cursor* CursorFor(HCURSOR cursor) {
     if (auto it = cursors.find(cursor); it != cursors.end()) return it->second;
     SDL_Cursor* made = nullptr;
-    if (const TCursorShape* shape = CursorShape(cursor)) {
+    if (const TCursorShape* shape = GetCursorShape(cursor)) {
       if (shape->StandardId != 0) {
         made = SDL_CreateSystemCursor(SystemCursorFor(shape->StandardId));
       } else if (shape->Width > 0 && shape->Height > 0 &&
