@@ -53,6 +53,7 @@ fi
 # Several compilers at a time (the units with Qt's headers are slow); the
 # flags go in a response file.
 printf '"%s"\n' "${flags[@]}" >"$scratch/flags.rsp"
+# shellcheck disable=SC2016 # the inner shell expands its own arguments
 printf '%s\0' "${units[@]}" |
   xargs -0 -n1 -P "${ZD_HEADER_JOBS:-3}" sh -c '"$1" @"$2" "$3" >"$3.log" 2>&1 || touch "$3.failed"' sh \
     "$cxx" "$scratch/flags.rsp"
