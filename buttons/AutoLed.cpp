@@ -175,7 +175,7 @@ void TAutoLed::CMMouseLeave(TMessage& m) {
 
 void TAutoLed::Publish(ClassInfoBuilder<TAutoLed>& c) {
   c.Color("BackColor", &TAutoLed::BackColor, &TAutoLed::SetBColor, clSilver);
-  c.Color("TrueColor", &TAutoLed::TrueColor, &TAutoLed::SetTrueColor, clLime);
+  c.Color("TrueColor", &TAutoLed::GetTrueColor, &TAutoLed::SetTrueColor, clLime);
   c.Color("FalseColor", &TAutoLed::FalseColor, &TAutoLed::SetFalseColor, clSilver);
   c.Prop("Blink", &TAutoLed::Blink, &TAutoLed::ChangeBlink, false);
   c.Prop("Value", &TAutoLed::Value, &TAutoLed::ChangeValue, false);

@@ -64,7 +64,9 @@ public:
 
   TColor BackColor() const { return FBackColor; }
   void SetBColor(TColor value);
-  TColor TrueColor() const { return FTrueColor; }
+  // The TrueColor property; the getter has a Get prefix because X11 defines
+  // TrueColor as a macro.
+  TColor GetTrueColor() const { return FTrueColor; }
   void SetTrueColor(TColor value);
   TColor FalseColor() const { return FFalseColor; }
   void SetFalseColor(TColor value);

@@ -1,19 +1,21 @@
 # What `cmake --install BUILD [--prefix DIR]` puts in place:
-#   lib/        librtl.so, libvcl.so and the package module libZUDADaru.so
+#   lib/        libzudadaru-rtl.so, libzudadaru-vcl.so, the window host
+#               libzudadaru-sdlhost.so and the package module libZUDADaru.so,
+#               each as .so.1.0.0 with SONAME .so.1 and the .so link
 #   bin/        formview, frontpanel and iqgen (they find the module in ../lib)
 #   include/    rtl/ and vcl/ (the platform's public headers, vcl/Diagnostics.h and
 #               vcl/IconFile.h among them; vcl/src/ stays private), ZUDADaru/<folder>/ (the units)
 #   lib/cmake/ZUDADaru/   find_package(ZUDADaru): imported targets
-#                         ZUDADaru::rtl, ZUDADaru::vcl, ZUDADaru::ZUDADaru
-#   lib/pkgconfig/zudadaru.pc
+#                         ZUDADaru::rtl, ZUDADaru::vcl, ZUDADaru::sdlhost,
+#                         ZUDADaru::ZUDADaru
+#   lib/pkgconfig/zudadaru.pc, zudadaru-sdlhost.pc
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(ZD_VERSION 1.0.0)
 set(ZD_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ZUDADaru)
 
 # Installed programs find the libraries beside them.
-set_target_properties(rtl vcl ZUDADaru PROPERTIES INSTALL_RPATH "$ORIGIN")
+set_target_properties(rtl vcl vcl_sdl ZUDADaru PROPERTIES INSTALL_RPATH "$ORIGIN")
 foreach(tool formview frontpanel iqgen)
   if(TARGET ${tool})
     set_target_properties(${tool} PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
@@ -21,7 +23,7 @@ foreach(tool formview frontpanel iqgen)
   endif()
 endforeach()
 
-install(TARGETS rtl vcl ZUDADaru EXPORT ZUDADaruTargets
+install(TARGETS rtl vcl vcl_sdl ZUDADaru EXPORT ZUDADaruTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -43,4 +45,6 @@ install(FILES ${CMAKE_BINARY_DIR}/ZUDADaruConfig.cmake ${CMAKE_BINARY_DIR}/ZUDAD
         DESTINATION ${ZD_CMAKE_DIR})
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/zudadaru.pc.in ${CMAKE_BINARY_DIR}/zudadaru.pc @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/zudadaru.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/zudadaru-sdlhost.pc.in ${CMAKE_BINARY_DIR}/zudadaru-sdlhost.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/zudadaru.pc ${CMAKE_BINARY_DIR}/zudadaru-sdlhost.pc
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

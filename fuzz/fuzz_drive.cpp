@@ -77,7 +77,7 @@ void CollectSettable(ObjRef object, const ClassInfo& cls, std::vector<Settable>&
 
 int64_t Ordinal(FuzzedDataProvider& in, const PropInfo& p) {
   switch (p.Kind()) {
-    case PropKind::Bool: return in.ConsumeBool() ? 1 : 0;
+    case PropKind::Boolean: return in.ConsumeBool() ? 1 : 0;
     case PropKind::Enum: return in.ConsumeIntegralInRange<int64_t>(0, std::max(p.Enum()->Count() - 1, 0));
     case PropKind::Set: {
       const int n = std::min(p.Enum()->Count(), 62);
@@ -121,7 +121,7 @@ void SetProperty(FuzzedDataProvider& in, const Settable& s, int& fired) {
   const PropInfo& p = *s.prop;
   switch (p.Kind()) {
     case PropKind::Integer:
-    case PropKind::Bool:
+    case PropKind::Boolean:
     case PropKind::Color:
     case PropKind::Enum:
     case PropKind::Set: p.SetOrd(s.object, Ordinal(in, p)); break;

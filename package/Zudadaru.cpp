@@ -96,7 +96,7 @@ void CollectLive(const TComponent* c, std::vector<std::string>& out) {
 // gone under them, and freeing them later would jump into unmapped memory.
 std::vector<std::string> LiveComponents() {
   std::vector<std::string> out;
-  for (int i = 0; i < Screen.FormCount(); ++i) CollectLive(Screen.Forms(i), out);
+  for (int i = 0; i < vcl::Screen.FormCount(); ++i) CollectLive(vcl::Screen.Forms(i), out);
   return out;
 }
 

@@ -281,7 +281,7 @@ void TRuler<PositionT, Axis>::PaintCentimetres(TCanvas* canvas, int width, int h
   DrawBackground(canvas, width, height, Color());
   int lo = 0, hi = 0;
   TickWindow(Axis, canvas, lo, hi);
-  for (const CentimetreTick& t : CentimetreTicks(along, Screen.PixelsPerInch(), lo, hi)) {
+  for (const CentimetreTick& t : CentimetreTicks(along, vcl::Screen.PixelsPerInch(), lo, hi)) {
     const int64_t i = t.index;
     if (FPosition == Axis.centimetreNearEdge) {
       const int k = 1 + (i % 5 == 0 ? 1 : 0) + (Axis.longerEveryOtherCentimetre && i % 10 == 0 ? 1 : 0);

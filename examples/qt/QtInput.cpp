@@ -77,7 +77,7 @@ Qt::CursorShape StandardShape(int idc) {
 
 QCursor QtCursorOf(HCURSOR cursor) {
   if (!cursor) return QCursor(Qt::BlankCursor);
-  const TCursorShape* shape = CursorShape(cursor);
+  const TCursorShape* shape = GetCursorShape(cursor);
   if (!shape) return QCursor(Qt::ArrowCursor);
   if (shape->StandardId != 0) return QCursor(StandardShape(shape->StandardId));
   const size_t count = static_cast<size_t>(shape->Width) * static_cast<size_t>(shape->Height);

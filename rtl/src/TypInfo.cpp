@@ -12,7 +12,7 @@ const char* PropKindName(PropKind kind) {
   switch (kind) {
     case PropKind::Integer: return "integer";
     case PropKind::Float: return "float";
-    case PropKind::Bool: return "boolean";
+    case PropKind::Boolean: return "boolean";
     case PropKind::String: return "string";
     case PropKind::Color: return "colour";
     case PropKind::Enum: return "enumeration";
@@ -76,7 +76,7 @@ void PropInfo::CheckWritable() const {
 
 namespace {
 bool IsOrdinal(PropKind k) {
-  return k == PropKind::Integer || k == PropKind::Bool || k == PropKind::Color || k == PropKind::Enum ||
+  return k == PropKind::Integer || k == PropKind::Boolean || k == PropKind::Color || k == PropKind::Enum ||
          k == PropKind::Set;
 }
 }  // namespace
@@ -177,7 +177,7 @@ bool PropInfo::IsDefault(ObjRef obj) const {
   if (!default_) return false;
   switch (kind_) {
     case PropKind::Integer:
-    case PropKind::Bool:
+    case PropKind::Boolean:
     case PropKind::Color:
     case PropKind::Enum:
     case PropKind::Set: return getOrd_(obj) == std::get<int64_t>(*default_);

@@ -11,6 +11,19 @@ prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 cmake -S "$src/examples/embed" -B "$scratch/embed" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$scratch/embed" >/dev/null
+# Built against the core targets: SDL2 is the program's own, none of the
+# package's libraries it loads brings a window system (or the window host).
+readelf -d "$scratch/embed/embed_example" | grep NEEDED | tee "$scratch/embed.needed"
+if grep -q sdlhost "$scratch/embed.needed"; then
+  echo "FAILED: the embed example needs the window host" >&2
+  exit 1
+fi
+for lib in "$prefix"/lib/libzudadaru-rtl.so "$prefix"/lib/libzudadaru-vcl.so "$prefix"/lib/libZUDADaru.so; do
+  if ldd "$lib" | grep -Ei 'libSDL2|libX11|libxcb|libwayland'; then
+    echo "FAILED: $lib loads a window system" >&2
+    exit 1
+  fi
+done
 "$scratch/embed/embed_example" --headless --click-test --frames 10 | tee "$scratch/embed.out"
 grep -qx "mode FM" "$scratch/embed.out"
 grep -qx "click-test: ok" "$scratch/embed.out"

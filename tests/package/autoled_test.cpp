@@ -80,7 +80,7 @@ struct LedFixture : ::testing::Test {
       }
     return ::testing::AssertionSuccess();
   }
-  bool ShowsTrue() { return Shows(led->TrueColor(), led->BackColor()); }
+  bool ShowsTrue() { return Shows(led->GetTrueColor(), led->BackColor()); }
   bool ShowsFalse() { return Shows(led->FalseColor(), led->BackColor()); }
 
   // Covers the LED's place on the surface with a marker, so that a test
@@ -108,7 +108,7 @@ TEST(AutoLedPicture, ANewLedHasSilverBodyAndCornersAndShowsThem) {
   EXPECT_EQ(led.Width(), 16);
   EXPECT_EQ(led.Height(), 16);
   EXPECT_EQ(led.BackColor(), clSilver);
-  EXPECT_EQ(led.TrueColor(), clLime);
+  EXPECT_EQ(led.GetTrueColor(), clLime);
   EXPECT_EQ(led.FalseColor(), clSilver);
   EXPECT_FALSE(led.Blink());
   EXPECT_FALSE(led.Value());
@@ -457,7 +457,7 @@ TEST(AutoLedStreaming, ABlinkingLedComesBackWithItsStoredInterval) {
   std::unique_ptr<TComponent> root(ReadForm(text, "led.dfm"));
   auto* led = dynamic_cast<TAutoLed*>(root->FindComponent("Led1"));
   ASSERT_NE(led, nullptr);
-  EXPECT_EQ(led->TrueColor(), clRed);
+  EXPECT_EQ(led->GetTrueColor(), clRed);
   ASSERT_NE(led->LedTimer(), nullptr);
   EXPECT_EQ(led->LedTimer()->Interval(), 250u);
   const std::string written = WriteForm(root.get());

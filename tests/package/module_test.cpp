@@ -68,7 +68,7 @@ TEST(PackageModule, HandCursorHasItsHotSpotAtTheFingerTip) {
   for (const char* name : {"HandPointer", "HANDPOINTER", "handpointer"}) {
     HCURSOR c = LoadCursorA(zudadaru::Instance(), name);
     ASSERT_NE(c, nullptr) << name;
-    const TCursorShape* shape = CursorShape(c);
+    const TCursorShape* shape = GetCursorShape(c);
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape->Width, 32);
     EXPECT_EQ(shape->Height, 32);

@@ -37,7 +37,7 @@ std::vector<const ClassInfo*> PackageClasses() {
 
 std::vector<int64_t> OrdinalEdges(const PropInfo& p) {
   switch (p.Kind()) {
-    case PropKind::Bool: return {0, 1};
+    case PropKind::Boolean: return {0, 1};
     case PropKind::Enum: {
       std::vector<int64_t> v;
       for (int i = 0; i < p.Enum()->Count(); ++i) v.push_back(i);

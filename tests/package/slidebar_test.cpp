@@ -597,7 +597,7 @@ TEST_F(SlideBarTest, HandCursorOnlyAtRunTimeWhenAsked) {
   bar->SetHandCursor(true);
   Mouse(WM_MOUSEMOVE, 7, 21);
   EXPECT_EQ(GetCursor(), bar->HandCursorHandle());
-  const TCursorShape* shape = CursorShape(bar->HandCursorHandle());
+  const TCursorShape* shape = GetCursorShape(bar->HandCursorHandle());
   ASSERT_NE(shape, nullptr);
   bar->SetDesigning(true, false);
   Mouse(WM_MOUSEMOVE, 7, 22);

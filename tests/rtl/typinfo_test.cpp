@@ -175,7 +175,7 @@ TEST(TypInfo, KindsAndRangesFollowTheGetterType) {
       {"Thickness", PropKind::Integer, 0, 255},
       {"U16", PropKind::Integer, 0, 65535},
       {"I64", PropKind::Integer, INT64_MIN, INT64_MAX},
-      {"Visible", PropKind::Bool, 0, 1},
+      {"Visible", PropKind::Boolean, 0, 1},
       {"MinColor", PropKind::Color, INT32_MIN, UINT32_MAX},
       {"Style", PropKind::Enum, 0, 2},
       {"Options", PropKind::Set, 0, 7},
@@ -197,7 +197,7 @@ TEST(TypInfo, KindsAndRangesFollowTheGetterType) {
   EXPECT_EQ(Prop("Sub").Kind(), PropKind::Class);
   EXPECT_EQ(Prop("Sub").ObjectClass()->Name(), "TTestSub");
   EXPECT_EQ(Prop("OnKeyPress").Kind(), PropKind::Event);
-  EXPECT_EQ(Prop("OnKeyPress").EventSignature(), EventKind::KeyPress);
+  EXPECT_EQ(Prop("OnKeyPress").EventSignature(), EventKind::KeyChar);
   EXPECT_EQ(Prop("OnMouseMove").EventSignature(), EventKind::MouseMove);
   EXPECT_EQ(Prop("Style").Enum()->NameOf(1), "RightStyle");
   EXPECT_EQ(Prop("Style").Enum()->IndexOf("centerstyle"), 2);
@@ -490,7 +490,7 @@ TEST(TypInfo, EveryEventSignatureBindsToOneHandler) {
   EXPECT_EQ(calls[3].Kind, EventKind::Key);
   EXPECT_EQ(calls[3].Shift, TShiftState{ssAlt});
   EXPECT_EQ(key, 0) << "the handler's change reaches the caller";
-  EXPECT_EQ(calls[4].Kind, EventKind::KeyPress);
+  EXPECT_EQ(calls[4].Kind, EventKind::KeyChar);
   EXPECT_EQ(ch, 'X');
 
   Prop("OnClick").ClearEvent(&d);

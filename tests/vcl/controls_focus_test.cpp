@@ -119,7 +119,7 @@ TEST_F(Focus, EnterAndExitComeInOrderAroundTheFocusChange) {
   EXPECT_EQ(events, (std::vector<std::string>{"a.OnExit", "b.OnEnter"}));
   EXPECT_FALSE(a->Focused());
   EXPECT_TRUE(b->Focused());
-  EXPECT_EQ(Screen.ActiveControl(), b);
+  EXPECT_EQ(vcl::Screen.ActiveControl(), b);
   log.clear();
   b->SetFocus();
   EXPECT_EQ(log, Log{}) << "focusing the focused control changes nothing";

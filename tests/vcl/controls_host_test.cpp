@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "controls_support.h"
+#include "vcl/ShortNames.h"
 
 using namespace controls_test;
 

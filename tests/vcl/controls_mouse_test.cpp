@@ -242,22 +242,22 @@ TEST_F(ControlsTest, TheControlUnderThePointerDecidesTheCursor) {
   a->SetCursor(crHandPoint);
   panel->SetCursor(crCross);
   host.MouseMove(20, 20);
-  EXPECT_EQ(GetCursor(), Screen.Cursors(crHandPoint));
-  EXPECT_EQ(host.Cursor(), Screen.Cursors(crHandPoint)) << "the host is told";
+  EXPECT_EQ(GetCursor(), vcl::Screen.Cursors(crHandPoint));
+  EXPECT_EQ(host.Cursor(), vcl::Screen.Cursors(crHandPoint)) << "the host is told";
   host.MouseMove(70, 20);
-  EXPECT_EQ(GetCursor(), Screen.Cursors(crCross)) << "crDefault takes the parent's cursor";
+  EXPECT_EQ(GetCursor(), vcl::Screen.Cursors(crCross)) << "crDefault takes the parent's cursor";
   host.MouseMove(150, 120);
-  EXPECT_EQ(GetCursor(), Screen.Cursors(crArrow));
-  // Screen.Cursor overrides every control's while it is set.
-  Screen.SetCursor(crHourGlass);
-  EXPECT_EQ(GetCursor(), Screen.Cursors(crHourGlass));
+  EXPECT_EQ(GetCursor(), vcl::Screen.Cursors(crArrow));
+  // vcl::Screen.Cursor overrides every control's while it is set.
+  vcl::Screen.SetCursor(crHourGlass);
+  EXPECT_EQ(GetCursor(), vcl::Screen.Cursors(crHourGlass));
   host.MouseMove(20, 20);
-  EXPECT_EQ(GetCursor(), Screen.Cursors(crHourGlass));
-  Screen.SetCursor(crDefault);
-  EXPECT_EQ(GetCursor(), Screen.Cursors(crHandPoint));
+  EXPECT_EQ(GetCursor(), vcl::Screen.Cursors(crHourGlass));
+  vcl::Screen.SetCursor(crDefault);
+  EXPECT_EQ(GetCursor(), vcl::Screen.Cursors(crHandPoint));
   // A cursor change under the pointer shows at once.
   a->SetCursor(crIBeam);
-  EXPECT_EQ(GetCursor(), Screen.Cursors(crIBeam));
+  EXPECT_EQ(GetCursor(), vcl::Screen.Cursors(crIBeam));
   (void)b;
 }
 
@@ -281,8 +281,8 @@ TEST_F(ControlsTest, AControlCanSetTheCursorItselfFromWM_SETCURSOR) {
   shape.HotX = 1;
   shape.Pixels = {0xFF000000u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFF000000u};
   HCURSOR mine = CreateCursorFromShape(shape);
-  ASSERT_NE(CursorShape(mine), nullptr);
-  EXPECT_EQ(CursorShape(mine)->Pixels.size(), 4u);
+  ASSERT_NE(GetCursorShape(mine), nullptr);
+  EXPECT_EQ(GetCursorShape(mine)->Pixels.size(), 4u);
   auto* k = new CursorKeeper(form, mine);
   k->SetBounds(10, 10, 20, 20);
   k->SetCursor(crCross);
@@ -295,13 +295,13 @@ TEST(Cursors, StandardCursorsAreSharedAndUnknownOnesAreNull) {
   HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
   ASSERT_NE(arrow, nullptr);
   EXPECT_EQ(LoadCursorA(nullptr, IDC_ARROW), arrow);
-  EXPECT_EQ(CursorShape(arrow)->StandardId, IDC_ARROW_ID);
+  EXPECT_EQ(GetCursorShape(arrow)->StandardId, IDC_ARROW_ID);
   EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(1)), nullptr);
   EXPECT_EQ(LoadCursorA(nullptr, "HandPointer"), nullptr) << "names need a module";
   EXPECT_EQ(LoadCursorA(nullptr, nullptr), nullptr);
-  EXPECT_EQ(Screen.Cursors(crNone), nullptr);
-  EXPECT_EQ(Screen.Cursors(crDefault), arrow);
-  EXPECT_EQ(CursorShape(reinterpret_cast<HCURSOR>(&arrow)), nullptr) << "not a cursor handle";
+  EXPECT_EQ(vcl::Screen.Cursors(crNone), nullptr);
+  EXPECT_EQ(vcl::Screen.Cursors(crDefault), arrow);
+  EXPECT_EQ(GetCursorShape(reinterpret_cast<HCURSOR>(&arrow)), nullptr) << "not a cursor handle";
   const HCURSOR before = SetCursor(arrow);
   EXPECT_EQ(SetCursor(before), arrow) << "SetCursor answers with the cursor it replaced";
 }
@@ -321,7 +321,7 @@ TEST(Cursors, ModuleCursorsComeThroughTheLoaderOnceEach) {
   ASSERT_NE(hand, nullptr);
   EXPECT_EQ(LoadCursorA(module, "HANDPOINTER"), hand) << "names match without regard to case";
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(CursorShape(hand)->HotX, 6);
+  EXPECT_EQ(GetCursorShape(hand)->HotX, 6);
   EXPECT_EQ(LoadCursorA(module, "Missing"), nullptr);
   SetModuleCursorLoader(nullptr);
   EXPECT_EQ(LoadCursorA(module, "Other"), nullptr) << "without a loader";

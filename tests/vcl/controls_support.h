@@ -131,9 +131,9 @@ protected:
     Add("KeyUp(" + std::to_string(key) + ")");
     Base::KeyUp(key, s);
   }
-  void KeyPress(char& key) override {
+  void DoKeyPress(char& key) override {
     Add(std::string("KeyPress(") + key + ")");
-    Base::KeyPress(key);
+    Base::DoKeyPress(key);
   }
   void DoEnter() override {
     Add("DoEnter");

@@ -284,10 +284,10 @@ TEST_F(EmbedTest, TheCursorTheFormWantsIsHandedToTheProgram) {
   box->SetCursor(crHandPoint);
   host.MouseMove(60, 70);
   ASSERT_FALSE(cursors.empty());
-  EXPECT_EQ(cursors.back(), Screen.Cursors(crHandPoint));
-  EXPECT_EQ(host.Cursor(), Screen.Cursors(crHandPoint));
+  EXPECT_EQ(cursors.back(), vcl::Screen.Cursors(crHandPoint));
+  EXPECT_EQ(host.Cursor(), vcl::Screen.Cursors(crHandPoint));
   host.MouseMove(5, 5);
-  EXPECT_EQ(host.Cursor(), Screen.Cursors(crDefault));
+  EXPECT_EQ(host.Cursor(), vcl::Screen.Cursors(crDefault));
 }
 
 // A worker that hands a repaint of the box over to the user-interface thread.

@@ -215,7 +215,7 @@ void BindPrinter(TComponent* component, const PropInfo& event) {
       case EventKind::Key:
         if (call.Key) line << " " << *call.Key << " " << ShiftText(call.Shift);
         break;
-      case EventKind::KeyPress:
+      case EventKind::KeyChar:
         if (call.KeyChar) line << " " << static_cast<int>(static_cast<unsigned char>(*call.KeyChar));
         break;
       case EventKind::Notify: break;

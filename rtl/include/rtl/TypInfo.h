@@ -26,7 +26,7 @@
 // Getters and setters are anything std::invoke can call with the object: a
 // member function, a lambda taking T&, or a data member (read, or assigned).
 // The property's type follows from the getter's result:
-//   bool                         Bool
+//   bool                         Boolean
 //   integral types               Integer, in the range of that type
 //   float / double / long double Float (Single / Double / Extended)
 //   std::string                  String
@@ -80,9 +80,9 @@ class EClassNotFound : public Exception {
   using Exception::Exception;
 };
 
-enum class PropKind { Integer, Float, Bool, String, Color, Enum, Set, Class, StringList, Event, Binary };
+enum class PropKind { Integer, Float, Boolean, String, Color, Enum, Set, Class, StringList, Event, Binary };
 enum class FloatKind { ftSingle, ftDouble, ftExtended };
-enum class EventKind { Notify, Mouse, MouseMove, Key, KeyPress };
+enum class EventKind { Notify, Mouse, MouseMove, Key, KeyChar };
 
 const char* PropKindName(PropKind kind);
 
@@ -188,7 +188,7 @@ struct EventCall {
   TShiftState Shift;              // Mouse, MouseMove, Key
   int X = 0, Y = 0;               // Mouse, MouseMove
   unsigned short* Key = nullptr;  // Key
-  char* KeyChar = nullptr;        // KeyPress
+  char* KeyChar = nullptr;        // KeyChar
 };
 using EventHandler = std::function<void(const EventCall&)>;
 
@@ -390,7 +390,7 @@ struct EventTraits<TKeyEvent> {
 template <>
 struct EventTraits<TKeyPressEvent> {
   static constexpr bool kIsEvent = true;
-  static constexpr EventKind kKind = EventKind::KeyPress;
+  static constexpr EventKind kKind = EventKind::KeyChar;
 };
 
 template <class T>
@@ -675,7 +675,7 @@ private:
     using V = ValueOf<G>;
     constexpr bool ro = kReadOnly<S>;
     if constexpr (std::is_same_v<V, bool>) {
-      PropInfo p = Start(name, PropKind::Bool);
+      PropInfo p = Start(name, PropKind::Boolean);
       p.min_ = 0;
       p.max_ = 1;
       OrdAccess<V, ro>(p, getter, setter);

@@ -439,7 +439,7 @@ protected:
   virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
   virtual void KeyDown(unsigned short& Key, TShiftState Shift);
   virtual void KeyUp(unsigned short& Key, TShiftState Shift);
-  virtual void KeyPress(char& Key);
+  virtual void DoKeyPress(char& Key);
   virtual void DoEnter();
   virtual void DoExit();
   virtual void Resize();
@@ -532,7 +532,7 @@ private:
 // handler that moves the focus while a change is under way redirects it:
 // its target takes the place of the one asked for first.
 // Keyboard: the focused control receives WM_KEYDOWN (→ KeyDown → OnKeyDown),
-// WM_CHAR (→ KeyPress → OnKeyPress) and WM_KEYUP (→ KeyUp → OnKeyUp). Tab
+// WM_CHAR (→ DoKeyPress → OnKeyPress) and WM_KEYUP (→ KeyUp → OnKeyUp). Tab
 // and Shift+Tab move the focus in tab order unless the control's
 // WM_GETDLGCODE answer holds DLGC_WANTTAB; the arrow keys reach it only when
 // the answer holds DLGC_WANTARROWS, otherwise Right and Down move the focus

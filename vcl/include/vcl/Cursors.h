@@ -86,7 +86,7 @@ void SetModuleCursorLoader(ModuleCursorLoader loader);
 // Makes a cursor handle from a picture (kept for the whole process).
 HCURSOR CreateCursorFromShape(const TCursorShape& shape);
 // What a host needs to show the cursor; null for an unknown handle.
-const TCursorShape* CursorShape(HCURSOR cursor);
+const TCursorShape* GetCursorShape(HCURSOR cursor);
 // Makes `cursor` the one shown (null hides it) and returns the one before.
 // Only the user-interface thread sets cursors.
 HCURSOR SetCursor(HCURSOR cursor);

@@ -140,7 +140,7 @@ public:
   // After a pass that painted: the area painted (see "Frames" above).
   std::function<void(const TRect& changed)> OnFrame;
   // The cursor the form wants changed (null: hide it). Cursors.h's
-  // CursorShape tells a standard cursor from a picture.
+  // GetCursorShape tells a standard cursor from a picture.
   std::function<void(HCURSOR cursor)> OnCursor;
   HCURSOR Cursor() const { return FCursor; }
 

@@ -2,9 +2,9 @@
 // The application and the screen: the event loop of the user-interface
 // thread and the forms and cursors it shows.
 //
-// Application and Screen are global objects. They also answer `->` so that
-// both spellings work: `Application.ProcessMessages()` and
-// `Application->ProcessMessages()`.
+// Application and vcl::Screen are global objects (vcl/ShortNames.h names the
+// screen plain `Screen`). They also answer `->` so that both spellings work:
+// `Application.ProcessMessages()` and `Application->ProcessMessages()`.
 
 #include <cstdint>
 #include <mutex>
@@ -55,7 +55,12 @@ private:
   std::vector<TForm*> FForms;
   TForm* FActiveForm = nullptr;
 };
+// The screen object is vcl::Screen: X11 declares a type named Screen at global
+// scope. vcl/ShortNames.h brings it in as plain `Screen` for programs that do
+// not include X11.
+namespace vcl {
 extern TScreen Screen;
+}
 
 // The event loop. One pass (ProcessMessages) lets the host deliver the input
 // it has, runs the hand-overs of worker threads (CheckSynchronize), ticks the

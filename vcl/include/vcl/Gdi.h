@@ -4,6 +4,7 @@
 // controls were written against. Coordinates are logical; the mapping to
 // device pixels is the translation (viewport origin − window origin).
 
+#include <cstddef>
 #include <cstdint>
 
 #include "rtl/WinTypes.h"

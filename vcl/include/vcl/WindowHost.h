@@ -35,7 +35,11 @@
 // Cursors: the standard cursors become SDL's system cursors, pictures
 // (cursors from a module's resources, CreateCursorFromShape) colour cursors.
 //
-// Built without SDL2 the class still exists, but its constructor raises
+// TWindowHost and CreateBestHost are in the window-host library
+// (libzudadaru-sdlhost.so: CMake target ZUDADaru::sdlhost, pkg-config
+// zudadaru-sdlhost), the only one that links SDL2; a program that only
+// embeds forms (vcl/Embed.h) links the core libraries without it. Built
+// without SDL2 the class still exists, but its constructor raises
 // EWindowHost("built without SDL2"); CreateBestHost then gives the headless
 // host.
 

@@ -9,7 +9,7 @@
 #include "vcl/Host.h"
 
 // Screen first: it outlives Application, whose end frees the forms left.
-TScreen Screen;
+TScreen vcl::Screen;
 TApplication Application;
 
 // ------------------------------------------------------------------ screen
@@ -124,9 +124,9 @@ uint64_t TApplication::Milliseconds() const {
 
 bool TApplication::PaintForms() {
   bool any = false;
-  const std::vector<TForm*> forms = Screen.FForms;
+  const std::vector<TForm*> forms = vcl::Screen.FForms;
   for (TForm* f : forms) {
-    auto& live = Screen.FForms;
+    auto& live = vcl::Screen.FForms;
     if (std::find(live.begin(), live.end(), f) == live.end() || f->Parent()) continue;
     if (f->PaintPendingRegions()) any = true;
     const TRect changed = f->TakeChangedArea();

@@ -458,10 +458,10 @@ void TControl::DefaultHandler(TMessage& m) {
       break;
     }
     case WM_SETCURSOR: {
-      TCursor c = Screen.Cursor();
+      TCursor c = vcl::Screen.Cursor();
       for (const TControl* k = this; c == crDefault && k; k = k->FParent) c = k->FCursor;
       if (c == crDefault) c = crArrow;
-      ::SetCursor(Screen.Cursors(c));
+      ::SetCursor(vcl::Screen.Cursors(c));
       m.Result = 1;
       break;
     }
@@ -492,7 +492,7 @@ void TControl::DefaultHandler(TMessage& m) {
     }
     case WM_CHAR: {
       char c = static_cast<char>(m.WParam & 0xFF);
-      KeyPress(c);
+      DoKeyPress(c);
       m.WParam = static_cast<unsigned char>(c);
       break;
     }
@@ -535,7 +535,7 @@ bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) 
 }
 void TControl::KeyDown(unsigned short& Key, TShiftState Shift) { Fire(OnKeyDown, this, Key, Shift); }
 void TControl::KeyUp(unsigned short& Key, TShiftState Shift) { Fire(OnKeyUp, this, Key, Shift); }
-void TControl::KeyPress(char& Key) { Fire(OnKeyPress, this, Key); }
+void TControl::DoKeyPress(char& Key) { Fire(OnKeyPress, this, Key); }
 void TControl::DoEnter() { Fire(OnEnter, this); }
 void TControl::DoExit() { Fire(OnExit, this); }
 void TControl::Resize() { Fire(OnResize, this); }

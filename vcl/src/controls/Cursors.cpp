@@ -105,7 +105,7 @@ HCURSOR CreateCursorFromShape(const TCursorShape& shape) {
   return Add(t, std::move(c));
 }
 
-const TCursorShape* CursorShape(HCURSOR cursor) {
+const TCursorShape* GetCursorShape(HCURSOR cursor) {
   CursorTable& t = Table();
   std::lock_guard guard(t.lock);
   return t.live.count(cursor) ? &cursor->shape : nullptr;

@@ -109,7 +109,7 @@ TForm::TForm(TComponent* owner) : TCustomControl(owner), FSurface(std::make_uniq
   FWidth = 320;
   FHeight = 240;
   SetColor(clBtnFace);
-  Screen.FForms.push_back(this);
+  vcl::Screen.FForms.push_back(this);
   InvalidateTree();
 }
 
@@ -122,9 +122,9 @@ TForm::~TForm() {
   FCaptureControl = nullptr;
   FMouseControl = nullptr;
   ReleaseChildren();
-  auto& forms = Screen.FForms;
+  auto& forms = vcl::Screen.FForms;
   forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
-  if (Screen.FActiveForm == this) Screen.FActiveForm = nullptr;
+  if (vcl::Screen.FActiveForm == this) vcl::Screen.FActiveForm = nullptr;
   if (Application.MainForm() == this) Application.SetMainForm(nullptr);
   if (THost* host = Application.Host(); host && host->FForm == this) host->FForm = nullptr;
 }
@@ -234,7 +234,7 @@ void TForm::SetFocusedControl(TWinControl* control) {
     if (target == old) return;
   }
   FActiveControl = target;
-  Screen.FActiveForm = this;
+  vcl::Screen.FActiveForm = this;
   std::vector<TWinControl*> enters;
   for (TWinControl* w = target; w && w != this; w = w->Parent()) {
     if (holds(w, old)) break;
@@ -332,7 +332,7 @@ void TForm::HostMouse(UINT msg, int x, int y, TShiftState shift, int wheelDelta)
           SendSetCursor(target);
           if (FMouseControl == target) deliver(target, WM_MOUSEMOVE, flags);
         } else if (!target) {
-          ::SetCursor(Screen.Cursors(Screen.Cursor() != crDefault ? Screen.Cursor() : crArrow));
+          ::SetCursor(vcl::Screen.Cursors(vcl::Screen.Cursor() != crDefault ? vcl::Screen.Cursor() : crArrow));
         }
       }
       break;

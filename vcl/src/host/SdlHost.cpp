@@ -211,7 +211,7 @@ struct TWindowHost::Impl {
   SDL_Cursor* CursorFor(HCURSOR cursor) {
     if (auto it = cursors.find(cursor); it != cursors.end()) return it->second;
     SDL_Cursor* made = nullptr;
-    if (const TCursorShape* shape = CursorShape(cursor)) {
+    if (const TCursorShape* shape = GetCursorShape(cursor)) {
       if (shape->StandardId != 0) {
         made = SDL_CreateSystemCursor(SystemCursorFor(shape->StandardId));
       } else if (shape->Width > 0 && shape->Height > 0 &&
@@ -339,8 +339,8 @@ namespace {
 // BadWindow that comes back fatal (exit status 1 at close). A message to a
 // window that is gone is harmless, so that one error is noted and ignored;
 // every other error goes to the handler that was in place before.
-// Xlib's XErrorEvent, spelled out here: Xlib's own header defines macros
-// (KeyPress, CursorShape, ...) that clash with the platform's names.
+// Xlib's XErrorEvent, spelled out here: the host opens libX11 at run time
+// (where SDL runs on X11) and builds without X11's headers.
 struct XErrorEventView {
   int type;
   void* display;

@@ -224,7 +224,7 @@ void AssignPropertyValue(ObjRef object, const PropInfo& prop, const FormValue& v
       guarded([&] { prop.SetOrd(object, value); });
       return;
     }
-    case PropKind::Bool: {
+    case PropKind::Boolean: {
       if (v.type != FormValue::Type::Ident || (!SameText(v.text, "True") && !SameText(v.text, "False")))
         Refuse(file, v, "True or False for " + name + ", found " + Found(v));
       bool value = SameText(v.text, "True");
@@ -330,7 +330,7 @@ FormValue PropertyValue(ObjRef object, const PropInfo& prop) {
           if (iv.Value == value) return FormValue::Ident(iv.Name);
       return FormValue::Int(value);
     }
-    case PropKind::Bool: return FormValue::Ident(prop.GetOrd(object) != 0 ? "True" : "False");
+    case PropKind::Boolean: return FormValue::Ident(prop.GetOrd(object) != 0 ? "True" : "False");
     case PropKind::Color: {
       TColor c = static_cast<TColor>(prop.GetOrd(object));
       std::string name;
