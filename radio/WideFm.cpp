@@ -19,7 +19,6 @@ namespace radio {
 namespace {
 
 constexpr double kAudio = 48000;
-constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr float kStopBandDb = 100;
 // The stage rate: at least this, so that +-100 kHz pass and what folds back
 // lands outside them.
