@@ -31,14 +31,12 @@ constexpr float kStopBandDb = 100;
 // to a rate of at least this, with a polyphase low-pass (a few multiplies an
 // input sample), before a resampler brings it to 48 kHz: a rational one
 // (exactly P/Q, a polyphase filter bank of P branches) where the ratio
-// reduces to P <= kMaxPhases, as it does for every rate receivers use, else
+// reduces to P <= AudioRatio::kMaxPhases, as it does for every rate receivers use, else
 // liquid's arbitrary-rate resampler, whose interpolation between filter
 // phases leaves spurs near -80 dBc. (liquid's multi-stage msresamp would do
 // both, but its half-band design leaks a little memory at every creation
 // in liquid 1.5, and these stages are cheaper.)
 constexpr double kFirstStageRate = 4 * kAudio;
-constexpr unsigned kMaxPhases = AudioRatio::kMaxPhases;
-constexpr double kMinWideFmRate = 100000;
 // The resampler's anti-alias transition, centred on 24 kHz: aliases land
 // only in the top 3 kHz of the audio band, beyond every passband but the
 // widest.
@@ -246,15 +244,8 @@ ChannelReceiver::ChannelReceiver(double inputRate, size_t maxBlock)
 
 ChannelReceiver::~ChannelReceiver() = default;
 
-size_t ChannelReceiver::MaxAudio() const { return std::max(NarrowMaxAudio(), WideMaxAudio()); }
-
-// What wide FM may write at most, known before it is made: its stage rate is
-// the input's divided by the whole number that keeps it at 300 kHz or more.
-size_t ChannelReceiver::WideMaxAudio() const {
-  if (FInputRate < kMinWideFmRate) return 0;
-  const double decimation = std::max(1.0, std::floor(FInputRate / 300000));
-  const double stageMax = std::floor(static_cast<double>(FMaxBlock) / decimation) + 3;
-  return 16 + 2 * kMaxPhases + static_cast<size_t>(std::ceil(2 * kAudio * stageMax * decimation / FInputRate));
+size_t ChannelReceiver::MaxAudio() const {
+  return std::max(NarrowMaxAudio(), WideFm::MaxAudioFor(FInputRate, FMaxBlock));
 }
 
 size_t ChannelReceiver::NarrowMaxAudio() const {
@@ -272,7 +263,7 @@ void ChannelReceiver::Configure(const ChannelSettings& settings) {
   const ChannelSettings defaults;
   if (!ValidMode(s.mode)) s.mode = defaults.mode;
   // Wide FM needs a band of 100 kHz at least; below, it is narrow FM.
-  if (s.mode == Mode::WFM && FInputRate < kMinWideFmRate) s.mode = Mode::FM;
+  if (s.mode == Mode::WFM && FInputRate < WideFm::kMinRate) s.mode = Mode::FM;
   s.offsetHz = std::clamp(Finite(s.offsetHz, defaults.offsetHz), -FInputRate / 2, FInputRate / 2);
   if (s.mode == Mode::WFM)
     s.bandwidthHz = Finite(s.bandwidthHz, WideFm::kDefaultBandwidthHz);  // WideFm clamps it to its stage

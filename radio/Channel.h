@@ -107,7 +107,6 @@ public:
 private:
   size_t SquelchAndVolume(float* audio, size_t n);
   size_t NarrowMaxAudio() const;
-  size_t WideMaxAudio() const;
 
   struct Chain;
   std::unique_ptr<Chain> FChain;

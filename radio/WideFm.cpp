@@ -27,7 +27,20 @@ constexpr double kStageRate = 300000;
 // (below the pilot).
 constexpr double kAudioPassHz = 15000, kAudioStopHz = 18500;
 
+// The first stage's factor: the stage rate stays at kStageRate or above.
+unsigned StageDecimation(double inputRate) { return std::max(1u, static_cast<unsigned>(inputRate / kStageRate)); }
+
 }  // namespace
+
+size_t WideFm::MaxAudioFor(double inputRate, size_t maxBlock) {
+  if (!(inputRate >= kMinRate)) return 0;
+  const double decimation = StageDecimation(inputRate);
+  const double stageMax = std::floor(static_cast<double>(maxBlock) / decimation) + 3;
+  // Either resampler: at most twice the ratio's share, and a rational one's
+  // whole block of P beyond.
+  return 16 + 2 * AudioRatio::kMaxPhases +
+         static_cast<size_t>(std::ceil(2 * kAudio * stageMax * decimation / inputRate));
+}
 
 struct WideFm::Stages {
   firdecim_crcf decimator = nullptr;
@@ -54,9 +67,9 @@ struct WideFm::Stages {
 
 WideFm::WideFm(double inputRate, size_t maxBlock)
     : FStages(std::make_unique<Stages>()), FInputRate(inputRate), FStageRate(inputRate), FMaxBlock(maxBlock) {
-  if (!(inputRate >= 100000)) throw std::invalid_argument("wide FM needs a sample rate of at least 100 kS/s");
+  if (!(inputRate >= kMinRate)) throw std::invalid_argument("wide FM needs a sample rate of at least 100 kS/s");
   Stages& s = *FStages;
-  s.decimation = std::max(1u, static_cast<unsigned>(inputRate / kStageRate));
+  s.decimation = StageDecimation(inputRate);
   FStageRate = inputRate / s.decimation;
   s.in.resize(maxBlock + s.decimation);
   s.stage.resize(maxBlock / s.decimation + 2);

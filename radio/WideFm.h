@@ -24,10 +24,14 @@ class WideFm {
 public:
   static constexpr double kDeviationHz = 75000;
   static constexpr double kDefaultBandwidthHz = 200000;
+  static constexpr double kMinRate = 100000;  // below, the band cannot hold the mode
+
+  // The most audio samples Process can write for this input, known before
+  // one is made (a channel sizes its buffers once, for every mode).
+  static size_t MaxAudioFor(double inputRate, size_t maxBlock);
 
   // The input rate and the most samples a Process call takes; throws
-  // std::invalid_argument for a rate below 100 kHz (too narrow for the
-  // mode).
+  // std::invalid_argument for a rate below kMinRate.
   WideFm(double inputRate, size_t maxBlock);
   ~WideFm();
   WideFm(const WideFm&) = delete;

@@ -110,6 +110,12 @@ std::string ReadFileHead(const std::string& path, size_t count, std::string_view
   return ReadUpTo(fd.Get(), path, what, count);
 }
 
+std::uintmax_t RegularFileSize(const std::string& path, std::string_view what) {
+  std::uintmax_t size = 0;
+  OpenRegular(path, what, size);
+  return size;
+}
+
 void WriteWholeFile(const std::string& path, std::string_view bytes) {
   struct stat before {};
   const bool existed = ::stat(path.c_str(), &before) == 0;

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "rtl/Files.h"
+
 // Inputs read whole (a layout) are refused beyond this size.
-constexpr std::uintmax_t kMaxTextInputBytes = 64u << 20;
+constexpr std::uintmax_t kMaxTextInputBytes = kMaxInputFileBytes;
 
 // Checks that `path` names a regular file that can be opened for reading and
 // holds at most `maxBytes` (0: any size). It is opened without blocking, so a

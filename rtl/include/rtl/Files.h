@@ -35,6 +35,10 @@ std::string ReadWholeFile(const std::string& path, std::uintmax_t maxBytes = kMa
 // large file whole.
 std::string ReadFileHead(const std::string& path, size_t count, std::string_view what = {});
 
+// The size of `path` with the checks of ReadWholeFile but nothing read: for
+// a program that refuses a bad input before any reader opens it.
+std::uintmax_t RegularFileSize(const std::string& path, std::string_view what = {});
+
 // Writes `bytes` as the whole content of `path` and checks every step (open,
 // write, flush, close). On failure a regular file it made or truncated is
 // removed, so that nothing is left that looks complete, and EFileError says
