@@ -116,10 +116,11 @@ bool Engine::StopRecording() {
     std::lock_guard<std::mutex> hold(FRecordLock);
     recorder = std::move(FRecorder);
   }
+  // The files are completed outside the lock the processing thread takes
+  // every block.
+  const bool band = !recorder || recorder->band->Close(), audio = !recorder || recorder->audio->Close();
   std::lock_guard<std::mutex> hold(FLock);
   FPublished.recording = false;
-  if (!recorder) return FRecordingError.empty();
-  const bool band = recorder->band->Close(), audio = recorder->audio->Close();
   if (!band || !audio) {
     FRecordingError = !band ? recorder->band->Error() : recorder->audio->Error();
     FPublished.recordingFailed = true;
