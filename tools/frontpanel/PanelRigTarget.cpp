@@ -38,17 +38,18 @@ void PanelRigTarget::Serve() {
     tuning.swap(FWantTuning);
     mode.swap(FWantMode);
     bandwidth.swap(FWantBandwidth);
+    // Until the panel has taken them, reads see the values being applied (not
+    // the state from before the set: a client reads back right after it).
+    if (tuning) FState.tuningHz = *tuning;
+    if (mode) FState.mode = *mode;
+    if (bandwidth) FState.bandwidthHz = *bandwidth;
   }
   // Outside the lock: the panel's own work (a device may be retuned).
   if (mode) FPanel.SelectMode(*mode);
   if (bandwidth) FPanel.SelectBandwidth(*bandwidth);
   if (tuning) FPanel.Tune(*tuning);
   std::lock_guard<std::mutex> hold(FLock);
-  Publish();
-  // Wants that came meanwhile stay visible to the next read.
-  if (FWantTuning) FState.tuningHz = *FWantTuning;
-  if (FWantMode) FState.mode = *FWantMode;
-  if (FWantBandwidth) FState.bandwidthHz = *FWantBandwidth;
+  Publish();  // wants that came meanwhile are read ahead of it (Frequency, Mode)
 }
 
 std::optional<PanelReceiver::Mode> PanelRigTarget::PanelMode(RigMode mode) {
