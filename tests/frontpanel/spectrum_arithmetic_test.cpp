@@ -87,4 +87,15 @@ TEST(NoiseFloor, LinesWithoutAFloorLeaveItAsItIs) {
   EXPECT_FALSE(std::isnan(floor.Floor()));
 }
 
+TEST(NoiseFloor, PointsThatAreNotFiniteAreLeftOut) {
+  // Five finite points among NaNs and infinities: the floor is their 20th
+  // percentile (the second lowest), as if the others were not there.
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  NoiseFloor floor;
+  ASSERT_TRUE(floor.Follow({nan, -90, inf, -110, nan, -100, -inf, -120, nan, -80}));
+  EXPECT_DOUBLE_EQ(floor.Floor(), -110);
+  EXPECT_FALSE(floor.Follow(std::vector<float>(7, nan)));
+  EXPECT_DOUBLE_EQ(floor.Floor(), -110);
+}
+
 }  // namespace

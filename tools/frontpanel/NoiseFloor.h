@@ -2,7 +2,8 @@
 // A band's noise floor: the 20th percentile of each line (signals occupy
 // less than that of a band), followed slowly (kFollow of the way a line) so
 // that a passing signal does not move it much. The first line sets it.
-// An empty line, or one whose percentile is not finite, leaves it as it is.
+// Points that are not finite (NaN, infinities) are left out of the
+// percentile; a line with no finite point leaves the floor as it is.
 
 #include <vector>
 
