@@ -27,6 +27,7 @@ public:
       FDevice->setGain(SOAPY_SDR_RX, 0, options.gainDb);
       FRate = FDevice->getSampleRate(SOAPY_SDR_RX, 0);
       FCenter = FDevice->getFrequency(SOAPY_SDR_RX, 0);
+      FRates = ListSampleRates();
       FStream = FDevice->setupStream(SOAPY_SDR_RX, SOAPY_SDR_CF32);
       if (FDevice->activateStream(FStream) != 0) throw SourceError("the device does not start its stream");
     } catch (const SourceError&) {
@@ -90,22 +91,10 @@ public:
       return false;
     }
   }
-  std::vector<double> SampleRates() const override {
-    try {
-      std::vector<double> rates = FDevice->listSampleRates(SOAPY_SDR_RX, 0);
-      // A device that gives ranges instead: the usual rates within them.
-      if (rates.empty()) {
-        for (const auto& range : FDevice->getSampleRateRange(SOAPY_SDR_RX, 0))
-          for (double r : {250e3, 1.024e6, 1.4e6, 1.8e6, 2.048e6, 2.4e6, 2.56e6, 3.2e6, 5e6, 8e6, 10e6, 20e6})
-            if (r >= range.minimum() && r <= range.maximum()) rates.push_back(r);
-      }
-      std::sort(rates.begin(), rates.end());
-      rates.erase(std::unique(rates.begin(), rates.end()), rates.end());
-      return rates;
-    } catch (const std::exception&) {
-      return {};
-    }
-  }
+  // Asked of the device once, at opening: callers on other threads than the
+  // one that streams must not reach the driver (not every driver is safe for
+  // it), and the list does not change.
+  std::vector<double> SampleRates() const override { return FRates; }
   bool SetSampleRate(double hz) override {
     if (!std::isfinite(hz) || hz <= 0) return false;
     // The stream stops for the change (not every driver takes it running)
@@ -132,6 +121,22 @@ public:
   }
 
 private:
+  std::vector<double> ListSampleRates() const {
+    try {
+      std::vector<double> rates = FDevice->listSampleRates(SOAPY_SDR_RX, 0);
+      // A device that gives ranges instead: the usual rates within them.
+      if (rates.empty()) {
+        for (const auto& range : FDevice->getSampleRateRange(SOAPY_SDR_RX, 0))
+          for (double r : {250e3, 1.024e6, 1.4e6, 1.8e6, 2.048e6, 2.4e6, 2.56e6, 3.2e6, 5e6, 8e6, 10e6, 20e6})
+            if (r >= range.minimum() && r <= range.maximum()) rates.push_back(r);
+      }
+      std::sort(rates.begin(), rates.end());
+      rates.erase(std::unique(rates.begin(), rates.end()), rates.end());
+      return rates;
+    } catch (const std::exception&) {
+      return {};
+    }
+  }
   size_t Fail(const std::string& why) {
     FError = why;
     return 0;
@@ -161,6 +166,7 @@ private:
   // Set on the processing thread (a retune) and read on any (Describe).
   std::atomic<double> FRate{0}, FCenter{0};
   std::string FError;
+  std::vector<double> FRates;  // the rates the device offers, asked once
 };
 
 }  // namespace
