@@ -19,9 +19,11 @@ using radio::Sample;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
 // A complex tone of amplitude `a` at `hz` from the centre, `n` samples at `rate`.
+// The phase is made in double precision and only the sample rounded to float:
+// a float phase that grows without bound adds spurs near -60 dBc.
 inline std::vector<Sample> Tone(double rate, double hz, double a, size_t n) {
   std::vector<Sample> s(n);
-  for (size_t i = 0; i < n; ++i) s[i] = std::polar(static_cast<float>(a), static_cast<float>(kTwoPi * hz * i / rate));
+  for (size_t i = 0; i < n; ++i) s[i] = Sample(std::polar(a, kTwoPi * hz * static_cast<double>(i) / rate));
   return s;
 }
 
@@ -31,7 +33,7 @@ inline std::vector<Sample> AmTone(double rate, double hz, double a, double m, do
   for (size_t i = 0; i < n; ++i) {
     const double t = i / rate;
     const double env = a * (1 + m * std::sin(kTwoPi * audioHz * t)) / (1 + m);
-    s[i] = std::polar(static_cast<float>(env), static_cast<float>(kTwoPi * hz * t));
+    s[i] = Sample(std::polar(env, kTwoPi * hz * t));
   }
   return s;
 }
@@ -42,7 +44,7 @@ inline std::vector<Sample> FmTone(double rate, double hz, double a, double devia
   for (size_t i = 0; i < n; ++i) {
     const double t = i / rate;
     const double phase = kTwoPi * hz * t - deviationHz / audioHz * std::cos(kTwoPi * audioHz * t);
-    s[i] = std::polar(static_cast<float>(a), static_cast<float>(phase));
+    s[i] = Sample(std::polar(a, phase));
   }
   return s;
 }
