@@ -47,6 +47,8 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond, std::unique_ptr<
   FDisplay = std::make_unique<TSpectrumSection>(this, *FReceiver);
   FDisplay->OnTuned = [this] { ShowTuning(); };
   FDisplay->OnBandMoved = [this] { ShowBand(); };
+  // A passband edge dragged on the spectrum: the mode's width, kept as a key's is.
+  FDisplay->OnWidthDragged = [this](double hz) { SelectBandwidth(hz); };
   ShowBand();
 
   FMeter = frontpanel::NamedControl<TSMeter>(this, "SMeter", "TSMeter");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 PanelReceiver::Band PanelReceiver::Passband(Mode mode, double tuning, double bandwidth) {
   const double bw = bandwidth > 0 ? bandwidth : 0.0;  // NaN and negatives: 0
@@ -14,6 +15,18 @@ PanelReceiver::Band PanelReceiver::Passband(Mode mode, double tuning, double ban
     }
     default: return {tuning - bw / 2, tuning + bw / 2};
   }
+}
+
+double PanelReceiver::WidthForEdge(Mode mode, double tuning, double edge) {
+  if (!std::isfinite(edge) || !std::isfinite(tuning)) return std::numeric_limits<double>::quiet_NaN();
+  double width = 0;
+  switch (mode) {
+    case Mode::USB: width = edge - tuning; break;
+    case Mode::LSB: width = tuning - edge; break;
+    default: width = 2 * std::abs(edge - tuning); break;
+  }
+  const double widest = mode == Mode::WFM ? kMaxWideFmWidth : mode == Mode::CW ? kCwWidth : kMaxWidth;
+  return std::clamp(width, kMinWidth, widest);
 }
 
 double PanelReceiver::ToMeterReading(double dbm) {

@@ -107,6 +107,14 @@ public:
   };
   static Band Passband(Mode mode, double tuningHz, double bandwidthHz);
   Band Passband() const { return Passband(GetMode(), Tuning(), Bandwidth()); }
+  // The bandwidth that puts an edge of the mode's passband at `edgeHz` (the
+  // inverse of Passband): USB the distance above the tuning, LSB below it,
+  // the others twice the distance either side. Within kMinWidth and the
+  // mode's widest (kCwWidth for CW, whose drawn band stops there; wide FM
+  // kMaxWideFmWidth; the others kMaxWidth); NaN for an edge or tuning that
+  // is not finite.
+  static constexpr double kMinWidth = 100, kMaxWidth = 48000, kMaxWideFmWidth = 250000;
+  static double WidthForEdge(Mode mode, double tuningHz, double edgeHz);
   // Converts a level in dBm to the S-meter's 0..85 reading: S9 = -73 dBm,
   // 6 dB an S unit, +dB above S9.
   static double ToMeterReading(double dbm);

@@ -61,6 +61,7 @@ TSpectrumSection::TSpectrumSection(TForm* form, PanelReceiver& receiver)
     display->OnMouseMove = TMouseMoveEvent(this, &TSpectrumSection::MouseMove);
     display->OnMouseWheel = TMouseWheelEvent(this, &TSpectrumSection::MouseWheel);
   }
+  FSpectrum->OnMouseUp = TMouseEvent(this, &TSpectrumSection::MouseUp);
   ShowBand();
 
   FPicture = std::make_unique<TBitmap>(kWidth, 2 * FHeight);
@@ -138,14 +139,45 @@ void TSpectrumSection::Tune(double hz) {
   if (OnTuned) OnTuned();
 }
 
-void TSpectrumSection::MouseDown(TObject*, TMouseButton button, TShiftState, int x, int) {
-  if (button == mbLeft) Tune(FrequencyAt(x));
+int TSpectrumSection::EdgeAt(int x) const {
+  const PanelReceiver::Band band = FReceiver.Passband();
+  const double tuning = XOf(FReceiver.Tuning());
+  const double low = XOf(band.low), high = XOf(band.high);
+  const double toLow = std::abs(x - low), toHigh = std::abs(x - high);
+  // An edge on the tuning (USB's low, LSB's high) is the tuning's: a press
+  // there tunes. Of two edges in reach, the nearer.
+  const bool lowOffered = toLow <= kEdgeGrab && std::abs(low - tuning) >= 1;
+  const bool highOffered = toHigh <= kEdgeGrab && std::abs(high - tuning) >= 1;
+  if (lowOffered && (!highOffered || toLow <= toHigh)) return -1;
+  if (highOffered) return 1;
+  return 0;
 }
 
-void TSpectrumSection::MouseMove(TObject*, TShiftState shift, int x, int) {
+void TSpectrumSection::MouseDown(TObject* sender, TMouseButton button, TShiftState, int x, int) {
+  if (button != mbLeft) return;
+  FDraggedEdge = sender == FSpectrum ? EdgeAt(x) : 0;
+  if (FDraggedEdge == 0) Tune(FrequencyAt(x));
+}
+
+void TSpectrumSection::MouseMove(TObject* sender, TShiftState shift, int x, int) {
   // A drag with the left button held (the display keeps the mouse while it is
   // held, so x may run past its edges: FrequencyAt stops at them).
-  if (shift.Contains(ssLeft)) Tune(FrequencyAt(x));
+  if (shift.Contains(ssLeft) && FDraggedEdge != 0) {
+    const double edge = Map().FrequencyAt(x, 1);
+    const double width = PanelReceiver::WidthForEdge(FReceiver.GetMode(), FReceiver.Tuning(), edge);
+    if (std::isfinite(width) && OnWidthDragged) OnWidthDragged(std::round(width / kEdgeStep) * kEdgeStep);
+    return;
+  }
+  if (shift.Contains(ssLeft)) {
+    Tune(FrequencyAt(x));
+    return;
+  }
+  // Hovering: the cursor says whether a press here drags an edge.
+  if (sender == FSpectrum) FSpectrum->SetCursor(EdgeAt(x) != 0 ? crSizeWE : crDefault);
+}
+
+void TSpectrumSection::MouseUp(TObject*, TMouseButton button, TShiftState, int, int) {
+  if (button == mbLeft) FDraggedEdge = 0;
 }
 
 void TSpectrumSection::MouseWheel(TObject*, TShiftState shift, int delta, TPoint, bool& handled) {

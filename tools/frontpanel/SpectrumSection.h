@@ -3,7 +3,10 @@
 // TraceAverage.h) with the level ruler beside it as its axis and its unit
 // under that, the mode's passband and the tuning mark drawn over it; under
 // it the waterfall of the past lines and the frequency ruler. A click or a
-// drag on the spectrum or the waterfall tunes there; the wheel steps the
+// drag on the spectrum or the waterfall tunes there, except that on the
+// spectrum a press within kEdgeGrab pixels of a passband edge that is not
+// the tuning itself drags that edge (the width, OnWidthDragged; the cursor
+// shows it over an edge); the wheel steps the
 // tuning (kWheelStep a notch, kWheelStepShift with Shift), Ctrl+wheel the
 // band's width where the receiver can.
 //
@@ -44,6 +47,12 @@ public:
   // the band moved (before the tuning's call).
   std::function<void()> OnTuned;
   std::function<void()> OnBandMoved;
+  // Called while a passband edge is dragged, with the width it asks for
+  // (PanelReceiver::WidthForEdge, on a kEdgeStep grid); the section does not
+  // set the width itself.
+  std::function<void(double hz)> OnWidthDragged;
+  static constexpr int kEdgeGrab = 3;
+  static constexpr double kEdgeStep = 50;
 
   // A new line of the receiver into the waterfall and the trace; `line` is
   // the panel's count (the waterfall's tuning mark is dotted by it).
@@ -75,6 +84,10 @@ public:
 private:
   void MouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void MouseMove(TObject* sender, TShiftState shift, int x, int y);
+  void MouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+  // The passband edge within kEdgeGrab of x on the spectrum: -1 the low, +1
+  // the high, 0 none (an edge on the tuning itself is not offered).
+  int EdgeAt(int x) const;
   void MouseWheel(TObject* sender, TShiftState shift, int delta, TPoint pos, bool& handled);
   void Paint(TObject* sender);
   void DrawLine(long long line);
@@ -99,4 +112,5 @@ private:
   std::unique_ptr<TBitmap> FPicture;
   int FTopRow = 0;
   int FWheelRemainder = 0;  // a high-resolution wheel's part of a notch
+  int FDraggedEdge = 0;     // the edge being dragged (EdgeAt), 0 none
 };
