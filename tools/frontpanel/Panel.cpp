@@ -246,8 +246,14 @@ void TFrontPanel::HookTuningKeys() {
   FBookmarks->CurrentTuning = [this] { return CurrentBookmark({}); };
   // The keyboard: the readout first, then the bookmarks; a click on the
   // displays hands it back to the readout, which steps the tuning.
-  readout->SetTabOrder(0);
-  FBookmarks->List()->SetTabOrder(1);
+  // (Each as its branch of the form's tab order: the list's panel is the
+  // form's child.)
+  auto branch = [this](TWinControl* c) {
+    while (c->Parent() != nullptr && c->Parent() != this) c = c->Parent();
+    return c;
+  };
+  branch(readout)->SetTabOrder(0);
+  branch(FBookmarks->List())->SetTabOrder(1);
   for (TControl* display : {static_cast<TControl*>(Spectrum()), static_cast<TControl*>(Waterfall())}) {
     TMouseEvent tune = display->OnMouseDown;
     display->OnMouseDown = [this, tune](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
