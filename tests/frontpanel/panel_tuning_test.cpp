@@ -54,6 +54,12 @@ TEST_F(TuningFixture, TheReadoutHasTheKeyboardFromTheStartAndShowsIt) {
   host.PressKey(VK_UP);
   EXPECT_DOUBLE_EQ(Tuning(), 7132000);
   EXPECT_EQ(panel->Sliders()->RfGain(), gain);
+  // Left and Right keep the focus where it shows (and step nothing).
+  for (WORD key : {VK_LEFT, VK_RIGHT}) {
+    host.PressKey(key);
+    EXPECT_EQ(panel->ActiveControl(), Readout());
+    EXPECT_DOUBLE_EQ(Tuning(), 7132000);
+  }
   // The focus frame is drawn in the readout (the pixels differ focused and not).
   TBitmap* surface = host.Surface();
   const TPoint corner = Readout()->ClientToScreen({2, Readout()->Height() / 2});

@@ -60,8 +60,9 @@ void TBookmarkList::ScrollTo(int top) {
 }
 
 void TBookmarkList::WMGetDlgCode(TMessage& message) {
-  // Up and Down move the selection; Left and Right move the focus on.
-  message.Result = (message.WParam == VK_LEFT || message.WParam == VK_RIGHT) ? 0 : DLGC_WANTARROWS;
+  // Up and Down move the selection; Left and Right do nothing (passed on,
+  // they would move the focus to a control that may not show it).
+  message.Result = DLGC_WANTARROWS;
 }
 
 void TBookmarkList::KeyDown(unsigned short& Key, TShiftState Shift) {

@@ -35,6 +35,7 @@ void TFrequencyEntry::TakePlaceOf(const TDRLabel* label) {
   FShadowColor = label->Ctl3D() ? label->ShadowColor() : clNone;
   FDeep = label->Deep();
   FBorder = label->Border();
+  SetVisible(label->Visible());  // a layout that hides the readout hides the entry
   Invalidate();
 }
 
@@ -79,9 +80,10 @@ double TFrequencyEntry::PlaceValueHz(const std::string& text, size_t index) {
 // ------------------------------------------------------------------ keys
 
 void TFrequencyEntry::WMGetDlgCode(TMessage& message) {
-  // Up, Down and the page keys step the tuning; Left and Right move the
-  // focus on, as everywhere else on the form.
-  message.Result = (message.WParam == VK_LEFT || message.WParam == VK_RIGHT) ? 0 : DLGC_WANTARROWS;
+  // Up, Down and the page keys step the tuning. Left and Right are taken
+  // too and do nothing: passed on, they would move the focus to a control
+  // that may not show it.
+  message.Result = DLGC_WANTARROWS;
 }
 
 void TFrequencyEntry::KeyDown(unsigned short& Key, TShiftState Shift) {

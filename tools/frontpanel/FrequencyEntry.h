@@ -17,8 +17,7 @@
 // While typing it shows the entry in amber with a cursor and the unit. The
 // wheel over a digit steps the tuning by that digit's place value (OnNudge);
 // the digit under the pointer is underlined. Focused, it draws a frame
-// inside its border. Left and Right are not its keys: they move the focus
-// as on the rest of the form.
+// inside its border. Left and Right do nothing here (Tab moves the focus).
 
 #include <functional>
 #include <optional>
@@ -33,8 +32,8 @@ public:
 
   explicit TFrequencyEntry(TComponent* owner);
 
-  // Takes the look (colour, font, shadow, frame, alignment) and the bounds
-  // of `label` on its parent.
+  // Takes the look (colour, font, shadow, frame, alignment), the bounds on
+  // its parent and the visibility of `label`.
   void TakePlaceOf(const TDRLabel* label);
 
   // The text shown while nothing is typed.
