@@ -7,7 +7,8 @@
 #
 # 1. Headless: a bookmark file that is missing, malformed or huge is refused
 #    with one line naming it and status 1, at once (the time is printed).
-# 2. In a window: a frequency typed on the readout (a click, "7150", Enter)
+# 2. In a window: Up on the readout, which has the keyboard from the start,
+#    steps 1 kHz; a frequency typed on the readout (a click, "7150", Enter)
 #    tunes there; the wheel over the readout's "5" (the 10 kHz digit) steps
 #    10 kHz; a click on a bookmark tunes its frequency, mode and width; Add
 #    writes the tuning into the bookmark file.
@@ -111,7 +112,23 @@ PY
 }
 rig_is() { [[ "$(rig "$1")" == "$2" ]]; }
 
-# a. A frequency typed on the readout.
+# a. The readout has the keyboard from the start: Up steps the tuning by the
+# step (1 kHz) onto its grid. (The pointer goes over the window's title
+# first: without a window manager the keys go to the window under it.)
+xdotool mousemove --sync --window "$window" 300 10 >/dev/null 2>&1
+f0=$(rig f)
+if [[ "$f0" =~ ^[0-9]+$ ]]; then
+  xdotool key Up
+  if wait_for 20 rig_is f $(((f0 / 1000 + 1) * 1000)); then
+    pass "Up on the readout, focused from the start, stepped $f0 to $(rig f) Hz"
+  else
+    fail "after Up the panel is tuned to '$(rig f)', expected $(((f0 / 1000 + 1) * 1000)) (from $f0)"
+  fi
+else
+  fail "rig control gave no frequency: '$f0'"
+fi
+
+# b. A frequency typed on the readout.
 click_at "$window" $((rx + 10)) $((ry + rh / 2))
 xdotool type --delay 60 "7150"
 xdotool key Return
@@ -121,7 +138,7 @@ else
   fail "after typing 7150 and Enter the panel is tuned to '$(rig f)', expected 7150000"
 fi
 
-# b. The wheel over a digit: the readout's third glyph ("7150.000 kHz": the
+# c. The wheel over a digit: the readout's third glyph ("7150.000 kHz": the
 # "5", 10 kHz), found on the screen as the third run of columns holding
 # the readout's text colour.
 window_shot "$window" "$WORK/readout.png"
@@ -164,7 +181,7 @@ else
   fi
 fi
 
-# c. A click on the bookmark: its frequency, mode and width.
+# d. A click on the bookmark: its frequency, mode and width.
 click_at "$window" $((bx + 40)) $((by + 10))
 if wait_for 20 rig_is f 7055000 && wait_for 20 rig_is m "CW 500"; then
   pass "a click on the bookmark tuned 7055000 Hz, CW 500 Hz"
@@ -172,7 +189,7 @@ else
   fail "after the click on the bookmark the panel says '$(rig f)' '$(rig m)', expected 7055000 and CW 500"
 fi
 
-# d. Add: the tuning joins the file.
+# e. Add: the tuning joins the file.
 click_at "$window" $((ax + 20)) $((ay + 10))
 if wait_for 20 grep -q '^7055000,CW,500,$' "$MARKS" && [[ $(wc -l <"$MARKS") -eq 3 ]]; then
   pass "Add wrote the tuning into the bookmark file"
