@@ -6,7 +6,8 @@
 #   frontpanel_tuning_test.sh FRONTPANEL
 #
 # 1. Headless: a bookmark file that is missing, malformed or huge is refused
-#    with one line naming it and status 1, at once (the time is printed).
+#    with one line naming it and status 1, at once (the time is printed);
+#    one that --audio-out names is refused with status 2 and left as it was.
 # 2. In a window: Up on the readout, which has the keyboard from the start,
 #    steps 1 kHz; a frequency typed on the readout (a click, "7150", Enter)
 #    tunes there; the wheel over the readout's "5" (the 10 kHz digit) steps
@@ -53,6 +54,22 @@ check_refused() {
 check_refused missing "$WORK/missing.csv" "$WORK/missing.csv: cannot read: No such file or directory"
 check_refused malformed "$WORK/malformed.csv" "$WORK/malformed.csv:3: unknown mode CX"
 check_refused huge "$WORK/huge.csv" "$WORK/huge.csv: it is larger than 1 MiB"
+
+# The file --audio-out would write is refused as the bookmark file (status 2)
+# and left as it was.
+IQGEN="$(dirname "$FRONTPANEL")/iqgen"
+if [[ -x "$IQGEN" ]] && "$IQGEN" "$WORK/band.wav" --seconds 0.2 >/dev/null 2>&1; then
+  printf '%s\n7131400,LSB,2700,kept\n' "$HEADER" >"$WORK/kept.csv"
+  cp "$WORK/kept.csv" "$WORK/kept.before"
+  timeout 60 "$FRONTPANEL" --headless --frames 5 --no-sound --iq "$WORK/band.wav" --bookmarks "$WORK/kept.csv" \
+    --audio-out "$WORK/kept.csv" >"$WORK/bad.out" 2>"$WORK/bad.err"
+  status=$?
+  if [[ $status -eq 2 ]] && cmp -s "$WORK/kept.csv" "$WORK/kept.before" && grep -q 'it would be overwritten' "$WORK/bad.err"; then
+    pass "--audio-out naming the bookmark file is refused: $(cat "$WORK/bad.err")"
+  else
+    fail "--audio-out naming the bookmark file: status $status, $(cat "$WORK/bad.err"); the file holds $(cat "$WORK/kept.csv")"
+  fi
+fi
 
 # --------------------------------------------------------------- 2. in a window
 
