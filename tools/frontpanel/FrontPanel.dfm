@@ -417,4 +417,125 @@ object FrontPanel: TForm
     CustomColor = ccRuby
     Caption = 'Rec'
   end
+  object StepPanel: TPanel
+    Left = 48
+    Top = 462
+    Width = 397
+    Height = 34
+    BevelOuter = bvLowered
+    Caption = ''
+    Color = $002C2724
+    object StepCaption: TLabel
+      Font.Name = 'DejaVu Sans'
+      Font.Height = -11
+      Left = 8
+      Top = 10
+      Transparent = True
+      Font.Color = $00B8B0AA
+      Font.Style = [fsBold]
+      Caption = 'STEP'
+    end
+    object Step10HzKey: TVoButt
+      Left = 52
+      Top = 6
+      Width = 39
+      Height = 22
+      Caption = '10'
+      RadioButton = True
+    end
+    object Step100HzKey: TVoButt
+      Left = 95
+      Top = 6
+      Width = 39
+      Height = 22
+      Caption = '100'
+      RadioButton = True
+    end
+    object Step1kHzKey: TVoButt
+      Left = 138
+      Top = 6
+      Width = 39
+      Height = 22
+      Caption = '1k'
+      RadioButton = True
+    end
+    object Step5kHzKey: TVoButt
+      Left = 181
+      Top = 6
+      Width = 39
+      Height = 22
+      Caption = '5k'
+      RadioButton = True
+    end
+    object Step9kHzKey: TVoButt
+      Left = 224
+      Top = 6
+      Width = 39
+      Height = 22
+      Caption = '9k'
+      RadioButton = True
+    end
+    object Step10kHzKey: TVoButt
+      Left = 267
+      Top = 6
+      Width = 39
+      Height = 22
+      Caption = '10k'
+      RadioButton = True
+    end
+    object Step100kHzKey: TVoButt
+      Left = 310
+      Top = 6
+      Width = 39
+      Height = 22
+      Caption = '100k'
+      RadioButton = True
+    end
+  end
+  object BookmarkPanel: TPanel
+    Left = 716
+    Top = 484
+    Width = 440
+    Height = 106
+    BevelOuter = bvLowered
+    Caption = ''
+    Color = $002C2724
+    object BookmarkCaption: TLabel
+      Font.Name = 'DejaVu Sans'
+      Font.Height = -11
+      Left = 8
+      Top = 5
+      Transparent = True
+      Font.Color = $00B8B0AA
+      Font.Style = [fsBold]
+      Caption = 'BOOKMARKS'
+    end
+    object BookmarkStatus: TLabel
+      Font.Name = 'DejaVu Sans'
+      Font.Height = -11
+      Left = 96
+      Top = 5
+      Width = 336
+      Height = 14
+      AutoSize = False
+      Transparent = True
+      Font.Color = clSilver
+    end
+    object BookmarkListArea: TPaintBox
+      Font.Name = 'DejaVu Sans'
+      Font.Height = -11
+      Left = 8
+      Top = 22
+      Width = 336
+      Height = 78
+    end
+    object BookmarkAddKey: TFreeButton
+      Left = 352
+      Top = 22
+      Width = 80
+      Height = 31
+      CustomColor = ccSapphire
+      Caption = 'Add'
+    end
+  end
 end

@@ -11,6 +11,9 @@ TIndicatorSection::TIndicatorSection(TForm* form)
       FReadout(frontpanel::NamedControl<TDRLabel>(form, "FrequencyReadout", "TDRLabel")) {
   // The corners blend with whatever the section stands on.
   if (FLed->Parent() != nullptr) FLed->SetBColor(FLed->Parent()->Color());
+  FEntry = new TFrequencyEntry(form);
+  FEntry->TakePlaceOf(FReadout);
+  FReadout->SetVisible(false);
   SetFrequency(0);
 }
 
@@ -25,4 +28,8 @@ std::string TIndicatorSection::FrequencyText(double hz) {
   return buf;
 }
 
-void TIndicatorSection::SetFrequency(double hz) { FReadout->SetCaption(FrequencyText(hz)); }
+void TIndicatorSection::SetFrequency(double hz) {
+  const std::string text = FrequencyText(hz);
+  FReadout->SetCaption(text);
+  FEntry->SetText(text);
+}

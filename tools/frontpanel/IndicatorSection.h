@@ -6,11 +6,15 @@
 //
 // The section binds to its controls on the form by name: OverloadCaption
 // (TLabel), OverloadLed (TAutoLed, blinking every kBlinkMs) and
-// FrequencyReadout (TDRLabel). The receiver feeds it through SetClipping and
-// SetFrequency; the section reads nothing back.
+// FrequencyReadout (TDRLabel). The readout is shown by a TFrequencyEntry
+// made in its place with its look (the label stays on the form, hidden,
+// holding the same text), so that a frequency can be typed on it and the
+// wheel and keys step the tuning there; the panel handles its events. The
+// receiver feeds the section through SetClipping and SetFrequency.
 
 #include <string>
 
+#include "FrequencyEntry.h"
 #include "buttons/AutoLed.h"
 #include "buttons/DrLabel.h"
 #include "vcl/Controls.h"
@@ -40,9 +44,11 @@ public:
 
   TAutoLed* OverloadLed() const { return FLed; }
   TDRLabel* FrequencyReadout() const { return FReadout; }
+  TFrequencyEntry* Entry() const { return FEntry; }
 
 private:
   TLabel* FLedCaption = nullptr;
   TAutoLed* FLed = nullptr;
   TDRLabel* FReadout = nullptr;
+  TFrequencyEntry* FEntry = nullptr;  // owned by the form
 };

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "BookmarkFile.h"
 #include "InputFile.h"
 #include "IqReceiver.h"
 #include "Panel.h"
@@ -16,7 +17,9 @@ void CheckFiles(const FrontPanelOptions& o) {
     const char* option;
     const std::string& path;
     std::uintmax_t maxBytes;
-  } inputs[] = {{"--iq", o.iqPath, 0}, {"--form", o.layoutPath, kMaxTextInputBytes}};
+  } inputs[] = {{"--iq", o.iqPath, 0},
+                {"--form", o.layoutPath, kMaxTextInputBytes},
+                {"--bookmarks", o.bookmarksPath, bookmarks::kMaxFileBytes}};
   for (const Input& in : inputs) {
     if (in.path.empty()) continue;
     const std::string why = CheckInputFile(in.path, in.maxBytes);

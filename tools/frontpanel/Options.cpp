@@ -13,12 +13,14 @@ const char* const kFrontPanelUsage =
     "                  [--tune HZ] [--mode AM|ECSS|FM|LSB|USB|CW|DRM] [--audio-out FILE.wav] [--no-sound]\n"
     "                  [--bandwidth HZ] [--agc fast|medium|slow|off] [--cw-pitch HZ] [--deemphasis US]\n"
     "                  [--calibrate DB] [--window NAME] [--average N] [--fft N] [--record-dir DIR]\n"
-    "                  [--rigctl [PORT] [--rigctl-listen ADDR]]\n"
+    "                  [--rigctl [PORT] [--rigctl-listen ADDR]] [--bookmarks FILE]\n"
     "  --form FILE      a form file that replaces the panel's own layout (FrontPanel.dfm)\n"
     "  --layout         prints where the displays and the mode keys are once the panel is shown\n"
     "  --record-dir DIR where Rec writes its recordings (made if need be; default: the current folder)\n"
     "  --rigctl [PORT]  rig control for logging and digital-mode programs (hamlib's NET rigctl,\n"
     "                   default port 4532) on 127.0.0.1, or on ADDR with --rigctl-listen\n"
+    "  --bookmarks FILE the bookmark list (CSV: frequency_hz,mode,bandwidth_hz,name), read at the start;\n"
+    "                   Add writes it back\n"
     "exit status: 0 it ran, 1 an input or output that cannot be used, 2 a bad command line\n";
 
 namespace {
@@ -159,6 +161,8 @@ FrontPanelOptions ParseOptions(int argc, const char* const* argv) {
       o.engine.spectrum.fftSize = static_cast<int>(n);
     } else if (a == "--audio-out") {
       o.audioOut = args.Value();
+    } else if (a == "--bookmarks") {
+      o.bookmarksPath = args.Value();
     } else if (a == "--record-dir") {
       o.recordDir = args.Value();
     } else if (a == "--no-sound") {

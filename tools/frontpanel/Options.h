@@ -35,6 +35,7 @@ struct FrontPanelOptions {
   std::optional<int> rigctlPort;  // rig control's TCP port (0: any free one); none: no rig control
   std::string rigctlAddress;      // where it listens; empty: 127.0.0.1
   std::string recordDir;          // where Rec records; empty: the current folder
+  std::string bookmarksPath;      // the bookmark list's file; empty: none
   std::optional<double> sampleRate, center, tune, gain;
   std::optional<radio::IqFormat> format;
   std::optional<radio::Mode> mode;

@@ -103,6 +103,10 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond, std::unique_ptr<
     ShowTuning();
   };
 
+  FSteps = std::make_unique<TTuningStepSection>(this);
+  FBookmarks = std::make_unique<TBookmarkSection>(this);
+  HookTuningKeys();
+
   FTimer = new TThreadedTimer(this);
   FTimer->SetInterval(static_cast<uint32_t>(1000 / std::clamp(linesPerSecond, 1, 1000)));
   FTimer->SetOnTimer(TNotifyEvent(this, &TFrontPanel::Tick));
@@ -225,6 +229,60 @@ void TFrontPanel::SelectBandwidth(double hz) {
   FKeys->SetBandwidth(hz);
   FReceiver->SetBandwidth(hz);
   ShowTuning();
+}
+
+void TFrontPanel::HookTuningKeys() {
+  TFrequencyEntry* readout = Readout();
+  readout->OnEntry = [this](double hz) {
+    if (!CanTuneTo(hz)) return false;
+    Tune(hz);
+    return true;
+  };
+  readout->OnStep = [this](int steps) {
+    Tune(TTuningStepSection::Stepped(FReceiver->Tuning(), FSteps->Step(), steps));
+  };
+  readout->OnNudge = [this](double hz) { Tune(FReceiver->Tuning() + hz); };
+  FBookmarks->OnChoose = [this](const Bookmark& b) {
+    if (!TuneTo(b)) FBookmarks->SetStatus(TIndicatorSection::FrequencyText(b.frequencyHz) + " is outside the band");
+  };
+  FBookmarks->CurrentTuning = [this] { return CurrentBookmark({}); };
+  // The keyboard: the readout first, then the bookmarks; a click on the
+  // displays hands it back to the readout, which steps the tuning.
+  // (Each as its branch of the form's tab order: the list's panel is the
+  // form's child.)
+  auto branch = [this](TWinControl* c) {
+    while (c->Parent() != nullptr && c->Parent() != this) c = c->Parent();
+    return c;
+  };
+  branch(readout)->SetTabOrder(0);
+  branch(FBookmarks->List())->SetTabOrder(1);
+  for (TControl* display : {static_cast<TControl*>(Spectrum()), static_cast<TControl*>(Waterfall())}) {
+    TMouseEvent tune = display->OnMouseDown;
+    display->OnMouseDown = [this, tune](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+      if (Readout()->CanFocus()) Readout()->SetFocus();
+      if (tune) tune(sender, button, shift, x, y);
+    };
+  }
+  OnShow = [this](TObject*) {
+    if (Readout()->CanFocus()) Readout()->SetFocus();
+  };
+}
+
+bool TFrontPanel::CanTuneTo(double hz) const {
+  if (!std::isfinite(hz) || hz <= 0 || hz > 1e12) return false;
+  return FReceiver->CanMoveBand() || (hz >= FReceiver->StartHz() && hz <= FReceiver->StopHz());
+}
+
+bool TFrontPanel::TuneTo(const Bookmark& bookmark) {
+  if (!CanTuneTo(bookmark.frequencyHz)) return false;
+  SelectMode(bookmark.mode);
+  if (bookmark.bandwidthHz > 0) SelectBandwidth(bookmark.bandwidthHz);
+  Tune(bookmark.frequencyHz);
+  return true;
+}
+
+Bookmark TFrontPanel::CurrentBookmark(const std::string& name) const {
+  return {FReceiver->Tuning(), FReceiver->GetMode(), FReceiver->Bandwidth(), name};
 }
 
 double TFrontPanel::WidthFor(PanelReceiver::Mode mode) const {

@@ -6,7 +6,11 @@
 // behaviour: the spectrum display with its waterfall, rulers and tuning by
 // mouse (TSpectrumSection), the mode and bandwidth keys, the sliders, the
 // audio meter, the phase and buffer meters, the overload LED and frequency
-// readout, start/stop and record. The panel itself joins them to the
+// readout (which takes a typed frequency, the wheel over a digit and the
+// step keys), the tuning step, the bookmarks, start/stop and record. The
+// readout has the keyboard first (then the bookmark list, then the
+// sliders); a click on the spectrum or the waterfall gives it back to the
+// readout, so that the keys step the tuning. The panel itself joins them to the
 // receiver: the S-meter follows the level in the passband with a real
 // meter's ballistics and a peak readout, the labels show the tuning, and a
 // threaded timer paces the lines.
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "AnalogMeterSection.h"
+#include "BookmarkSection.h"
 #include "FreeButtonSection.h"
 #include "IndicatorSection.h"
 #include "KeySection.h"
@@ -26,6 +31,7 @@
 #include "SimulatedReceiver.h"
 #include "SliderSection.h"
 #include "SpectrumSection.h"
+#include "TuningStepSection.h"
 #include "meters/SMeter.h"
 #include "spectrum/ThdTimer.h"
 #include "spectrum/VexScale.h"
@@ -101,6 +107,17 @@ public:
   double LevelHigh() const { return FReceiver->LevelHigh(); }
   TKeySection* Keys() const { return FKeys.get(); }
   TSliderSection* Sliders() const { return FSliders.get(); }
+  TFrequencyEntry* Readout() const { return FIndicators->Entry(); }
+  TTuningStepSection* Steps() const { return FSteps.get(); }
+  TBookmarkSection* Bookmarks() const { return FBookmarks.get(); }
+  // Whether the receiver can be tuned to `hz` as it stands: within a
+  // recording's band; anywhere (up to 1 THz) for a device, which moves.
+  bool CanTuneTo(double hz) const;
+  // Tunes as a chosen bookmark says: its mode, its width (0: the mode's
+  // own), its frequency; false (nothing changes) when CanTuneTo refuses it.
+  bool TuneTo(const Bookmark& bookmark);
+  // The receiver's tuning as a bookmark named `name`.
+  Bookmark CurrentBookmark(const std::string& name) const;
 
 private:
   void Tick(TObject* sender);
@@ -136,5 +153,8 @@ private:
   std::unique_ptr<TPhaseBarSection> FPhaseBar;
   std::unique_ptr<TIndicatorSection> FIndicators;
   std::unique_ptr<TFreeButtonSection> FButtons;
+  std::unique_ptr<TTuningStepSection> FSteps;
+  std::unique_ptr<TBookmarkSection> FBookmarks;
+  void HookTuningKeys();
   std::string FRecordNote;  // why Rec records nothing, when it was refused or failed
 };

@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "BookmarkFile.h"
 #include "IqReceiver.h"
 #include "OpenReceiver.h"
 #include "Panel.h"
@@ -55,11 +57,24 @@ void PrintLayout(TFrontPanel& panel) {
     print(std::string("key ") + PanelReceiver::ModeName(static_cast<PanelReceiver::Mode>(key)),
           panel.Keys()->ModeKey(key));
   }
+  print("readout", panel.Readout());
+  print("bookmarks", panel.Bookmarks()->List());
+  print("bookmark-add", panel.Bookmarks()->AddKey());
   std::fflush(stdout);
 }
 }  // namespace
 
 int RunPanel(const FrontPanelOptions& o, std::unique_ptr<PanelReceiver> receiver) {
+  // The bookmarks, before any window: a bad list is one line, status 1.
+  std::vector<Bookmark> bookmarkList;
+  if (!o.bookmarksPath.empty()) {
+    try {
+      bookmarkList = bookmarks::Read(o.bookmarksPath);
+    } catch (const std::exception& e) {
+      std::cerr << "frontpanel: " << e.what() << "\n";
+      return 1;
+    }
+  }
   std::string why;
   std::unique_ptr<THost> host = CreateBestHost(o.headless, &why);
   auto* offscreen = dynamic_cast<THeadlessHost*>(host.get());
@@ -94,6 +109,7 @@ int RunPanel(const FrontPanelOptions& o, std::unique_ptr<PanelReceiver> receiver
   // A width given on the command line, as the bandwidth keys would set it
   // (the nearest key lights; the receiver takes the width exactly).
   if (o.bandwidth) panel->SelectBandwidth(*o.bandwidth);
+  panel->Bookmarks()->SetBookmarks(std::move(bookmarkList), o.bookmarksPath);
   host->Show(panel.get());
   // Rig control: the server's thread meets the panel in its target, which
   // the panel serves on every line.
