@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -86,6 +87,19 @@ std::string ReadUpTo(int fd, const std::string& path, std::string_view what, std
   return out;
 }
 
+// Writes all of `bytes` to `fd`; the errno of the first failure, or 0.
+int WriteAll(int fd, std::string_view bytes) {
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path, std::uintmax_t maxBytes, std::string_view what) {
@@ -125,20 +139,38 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
   struct stat st {};
   const bool regular = ::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode);
 
-  int error = 0;
-  for (size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
+  int error = WriteAll(fd.Get(), bytes);
   // A file system may report a failed write only when the file is closed.
   if (::close(fd.Release()) != 0 && !error) error = errno;
   if (error) {
     if (regular) ::unlink(path.c_str());
     Fail(path, {}, std::string("cannot write: ") + std::strerror(error));
+  }
+}
+
+void ReplaceFile(const std::string& path, std::string_view bytes) {
+  // Through links to the file they name (realpath needs the file to exist;
+  // a new file is made where the path says).
+  std::string file = path;
+  if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+    file = resolved;
+    std::free(resolved);
+  }
+  struct stat old {};
+  const bool existed = ::stat(file.c_str(), &old) == 0;
+  if (existed && !S_ISREG(old.st_mode)) Fail(path, {}, "cannot replace it: it is not a regular file");
+  const mode_t mode = existed ? (old.st_mode & 07777) : 0666;
+
+  const std::string temporary = file + ".tmp" + std::to_string(::getpid());
+  Fd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+  if (fd.Get() < 0) Fail(path, {}, std::string("cannot write beside it: ") + std::strerror(errno));
+  int error = WriteAll(fd.Get(), bytes);
+  if (!error && existed && ::fchmod(fd.Get(), mode) != 0) error = errno;  // the umask left out
+  if (!error && ::fsync(fd.Get()) != 0) error = errno;
+  if (::close(fd.Release()) != 0 && !error) error = errno;
+  if (!error && ::rename(temporary.c_str(), file.c_str()) != 0) error = errno;
+  if (error) {
+    ::unlink(temporary.c_str());
+    Fail(path, {}, std::string("cannot replace it: ") + std::strerror(error));
   }
 }

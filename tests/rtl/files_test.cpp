@@ -112,4 +112,35 @@ TEST_F(FilesTest, WritingToAFolderOrAMissingFolderSaysWhy) {
             Path("no/such/file") + ": cannot write: No such file or directory");
 }
 
+TEST_F(FilesTest, ReplacingAFileKeepsItsLinkAndPermissionsAndLeavesNoTemporary) {
+  Write("list", "old");
+  fs::permissions(Path("list"), fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(Path("list"), Path("link"));
+  ReplaceFile(Path("link"), "new");
+  EXPECT_TRUE(fs::is_symlink(Path("link"))) << "the link stays a link";
+  EXPECT_EQ(ReadWholeFile(Path("list")), "new");
+  EXPECT_EQ(fs::status(Path("list")).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  // A new file where none was; nothing else in the folder.
+  ReplaceFile(Path("fresh"), "x");
+  EXPECT_EQ(ReadWholeFile(Path("fresh")), "x");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+}
+
+TEST_F(FilesTest, AReplaceThatFailsLeavesTheOldContent) {
+  Write("list", "old");
+  // Something planted under the temporary file's name is not followed.
+  const std::string planted = Path("list") + ".tmp" + std::to_string(::getpid());
+  fs::create_symlink(Path("elsewhere"), planted);
+  EXPECT_NE(MessageOf([&] { ReplaceFile(Path("list"), "new"); }).find(Path("list") + ": cannot write beside it"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(Path("elsewhere")));
+  EXPECT_EQ(ReadWholeFile(Path("list")), "old");
+  fs::remove(planted);
+  // What is not a regular file is not replaced.
+  fs::create_directories(Path("folder"));
+  EXPECT_EQ(MessageOf([&] { ReplaceFile(Path("folder"), "x"); }),
+            Path("folder") + ": cannot replace it: it is not a regular file");
+  EXPECT_TRUE(fs::is_directory(Path("folder")));
+}
+
 }  // namespace

@@ -1,7 +1,5 @@
 #include "BookmarkFile.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -148,14 +146,9 @@ std::vector<Bookmark> Read(const std::string& path) {
 }
 
 void Write(const std::string& path, const std::vector<Bookmark>& list) {
-  // Beside the list, so that the rename stays on one file system.
-  const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-  WriteWholeFile(temporary, Format(list));  // removes what it wrote when it fails
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int cause = errno;
-    std::remove(temporary.c_str());
-    throw std::runtime_error(path + ": cannot replace it: " + std::strerror(cause));
-  }
+  // EFileError (a std::runtime_error) names the file and why; the list keeps
+  // what it held, its permissions, and a link to it stays a link.
+  ReplaceFile(path, Format(list));
 }
 
 }  // namespace bookmarks

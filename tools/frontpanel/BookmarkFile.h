@@ -49,8 +49,9 @@ std::string Format(const std::vector<Bookmark>& list);
 // std::runtime_error.
 std::vector<Bookmark> Read(const std::string& path);
 // Writes the list to `path` through a temporary file beside it and a
-// rename. Throws std::runtime_error naming the file and why; the file then
-// keeps what it held.
+// rename (ReplaceFile: a link is followed, the file keeps its permissions).
+// Throws std::runtime_error naming the file and why; the file then keeps
+// what it held.
 void Write(const std::string& path, const std::vector<Bookmark>& list);
 
 }  // namespace bookmarks

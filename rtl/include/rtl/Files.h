@@ -44,3 +44,12 @@ std::uintmax_t RegularFileSize(const std::string& path, std::string_view what = 
 // removed, so that nothing is left that looks complete, and EFileError says
 // why. A device such as /dev/null or /dev/full is written and never removed.
 void WriteWholeFile(const std::string& path, std::string_view bytes);
+
+// Replaces the content of `path` as a whole or not at all: the bytes go to a
+// new temporary file beside it (made exclusively, so that nothing planted
+// under its name is followed), are flushed to the disk, and the temporary
+// file is renamed over `path`. A link is followed (the file it names is
+// replaced and the link stays); an existing file keeps its permissions, a
+// new one gets the usual ones. On failure `path` keeps what it held, the
+// temporary file is removed, and EFileError says why.
+void ReplaceFile(const std::string& path, std::string_view bytes);
