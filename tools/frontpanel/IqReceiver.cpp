@@ -51,6 +51,14 @@ void IqReceiver::SetTone(double db) {
   PanelReceiver::SetTone(db);
   FEngine->SetToneDb(Tone());
 }
+void IqReceiver::SetAgc(radio::AgcSpeed speed) {
+  PanelReceiver::SetAgc(speed);
+  FEngine->SetAgc(speed);
+}
+void IqReceiver::SetEcssSideBand(radio::SideBand side) {
+  PanelReceiver::SetEcssSideBand(side);
+  FEngine->SetEcssSideBand(side);
+}
 void IqReceiver::SetVolume(double percent) {
   FVolume = percent;
   FEngine->SetVolume(percent / 100);

@@ -46,6 +46,8 @@ public:
   double RfGain() const override { return FRfGain; }
   void SetVolume(double percent) override;
   void SetTone(double db) override;
+  void SetAgc(radio::AgcSpeed speed) override;
+  void SetEcssSideBand(radio::SideBand side) override;
   bool SoundDevice() const override { return FEngine->SoundDevice(); }
   double Volume() const override { return FVolume; }
   void SetSquelch(double dbm) override;

@@ -101,6 +101,16 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond, std::unique_ptr<
     ShowTuning();
   };
 
+  // The AGC's speed and ECSS's side band, beside the transport keys; the
+  // side band keys show only in ECSS.
+  FAgc = std::make_unique<TAgcSection>(this);
+  FAgc->SetSpeed(FReceiver->Agc());
+  FAgc->OnSpeed = [this](radio::AgcSpeed speed) { FReceiver->SetAgc(speed); };
+  FSideBand = std::make_unique<TSideBandSection>(this);
+  FSideBand->SetSide(FReceiver->EcssSideBand());
+  FSideBand->OnSide = [this](radio::SideBand side) { FReceiver->SetEcssSideBand(side); };
+  FSideBand->Show(FReceiver->GetMode() == PanelReceiver::Mode::ECSS);
+
   FTimer = new TThreadedTimer(this);
   FTimer->SetInterval(static_cast<uint32_t>(1000 / std::clamp(linesPerSecond, 1, 1000)));
   FTimer->SetOnTimer(TNotifyEvent(this, &TFrontPanel::Tick));
@@ -214,6 +224,7 @@ void TFrontPanel::Tune(double hz) { FDisplay->Tune(hz); }
 void TFrontPanel::SelectMode(PanelReceiver::Mode mode) {
   FKeys->SetMode(static_cast<int>(mode));
   FReceiver->SetMode(mode);
+  if (FSideBand) FSideBand->Show(mode == PanelReceiver::Mode::ECSS);
   SelectBandwidth(WidthFor(mode));
 }
 

@@ -17,12 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "AgcSection.h"
 #include "AnalogMeterSection.h"
 #include "FreeButtonSection.h"
 #include "IndicatorSection.h"
 #include "KeySection.h"
 #include "MeterBallistics.h"
 #include "PhaseBarSection.h"
+#include "SideBandSection.h"
 #include "SimulatedReceiver.h"
 #include "SliderSection.h"
 #include "SpectrumSection.h"
@@ -101,6 +103,8 @@ public:
   double LevelHigh() const { return FReceiver->LevelHigh(); }
   TKeySection* Keys() const { return FKeys.get(); }
   TSliderSection* Sliders() const { return FSliders.get(); }
+  TAgcSection* AgcKeys() const { return FAgc.get(); }
+  TSideBandSection* SideBandKeys() const { return FSideBand.get(); }
 
 private:
   void Tick(TObject* sender);
@@ -136,5 +140,7 @@ private:
   std::unique_ptr<TPhaseBarSection> FPhaseBar;
   std::unique_ptr<TIndicatorSection> FIndicators;
   std::unique_ptr<TFreeButtonSection> FButtons;
+  std::unique_ptr<TAgcSection> FAgc;
+  std::unique_ptr<TSideBandSection> FSideBand;
   std::string FRecordNote;  // why Rec records nothing, when it was refused or failed
 };

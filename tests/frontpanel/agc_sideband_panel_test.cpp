@@ -1,0 +1,156 @@
+// The AGC speed and ECSS side band keys on the panel, clicked with the mouse,
+// change what the real receiver does: a level step heard through each AGC
+// speed, and a carrier with one side band heard through each side band key.
+// The simulated band keeps what the keys chose.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "IqReceiver.h"
+#include "Panel.h"
+#include "radio/LoopSource.h"
+#include "radio/TestSignals.h"
+#include "vcl/Host.h"
+
+namespace {
+
+using radio::AgcSpeed;
+using radio::SideBand;
+constexpr double kRate = 48000, kCenter = 7100000, kOffset = 5000;
+
+struct KeysPanelFixture : ::testing::Test {
+  THeadlessHost host;
+  std::unique_ptr<TFrontPanel> panel;
+  IqReceiver* receiver = nullptr;
+
+  // The panel on `signal` in a loop, tuned to kOffset; the engine runs on
+  // the test's thread (Process), so that the audio is exactly repeatable.
+  void Make(std::vector<radio::Sample> signal, std::unique_ptr<TFrontPanel> simulated = nullptr) {
+    if (simulated) {
+      panel = std::move(simulated);
+    } else {
+      radio::EngineOptions o;
+      o.soundDevice = false;
+      o.realTime = false;
+      o.linesPerSecond = 50;
+      o.spectrum.points = TFrontPanel::kWaterfallWidth;
+      o.spectrum.fftSize = 1024;
+      auto source = std::make_unique<radio_test::LoopSource>(std::move(signal), kRate, kCenter);
+      auto iq = std::make_unique<IqReceiver>(std::make_unique<radio::Engine>(std::move(source), o));
+      receiver = iq.get();
+      panel = std::make_unique<TFrontPanel>(nullptr, 50, std::move(iq));
+    }
+    host.Show(panel.get());
+    host.PaintPending();
+    panel->Tune(kCenter + kOffset);
+  }
+  void TearDown() override { panel.reset(); }
+  void ClickOn(TControl* c) {
+    const TPoint p = c->ClientToScreen({c->Width() / 2, c->Height() / 2});
+    host.Click(p.X, p.Y);
+  }
+  // The audio's level (dB) over the last line after `seconds` more signal.
+  double AudioDbAfter(double seconds) {
+    receiver->Engine().Process(static_cast<uint64_t>(seconds * kRate));
+    return receiver->Engine().State().audioDb;
+  }
+};
+
+// An AM carrier with a 400 Hz tone, 0.6 s strong and 0.6 s 30 dB weaker.
+std::vector<radio::Sample> LevelStep() {
+  const size_t half = static_cast<size_t>(0.6 * kRate);
+  std::vector<radio::Sample> s = radio_test::AmTone(kRate, kOffset, 0.3, 0.5, 400, 2 * half);
+  for (size_t i = half; i < s.size(); ++i) s[i] *= 0.0316f;
+  return s;
+}
+
+TEST_F(KeysPanelFixture, AgcKeysSetHowFastTheLevelRecoversAfterAStep) {
+  // 0.1 s after the step down: off stays 30 dB down, fast has recovered,
+  // medium and slow are on their way back, slow the least.
+  struct Case {
+    AgcSpeed speed;
+    double lowDrop, highDrop;  // the drop in dB 0.1 s after the step
+  };
+  const Case cases[] = {
+      {AgcSpeed::Off, 27, 33}, {AgcSpeed::Fast, -2, 3}, {AgcSpeed::Medium, 4, 11}, {AgcSpeed::Slow, 11, 22}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(radio::AgcSpeedName(c.speed));
+    Make(LevelStep());
+    panel->SelectMode(radio::Mode::AM);
+    EXPECT_EQ(panel->AgcKeys()->Speed(), AgcSpeed::Medium);  // as the receiver starts
+    ClickOn(panel->AgcKeys()->Key(c.speed));
+    EXPECT_EQ(panel->Receiver().Agc(), c.speed);
+    for (const AgcSpeed other : TAgcSection::kSpeeds) EXPECT_EQ(panel->AgcKeys()->Key(other)->Down(), other == c.speed);
+    const double before = AudioDbAfter(0.55);
+    const double after = AudioDbAfter(0.15);
+    EXPECT_GT(before - after, c.lowDrop);
+    EXPECT_LT(before - after, c.highDrop);
+    panel.reset();
+  }
+}
+
+TEST_F(KeysPanelFixture, SideBandKeysChooseWhatEcssHears) {
+  // A carrier with a 1 kHz tone in its upper side band only.
+  std::vector<radio::Sample> signal = radio_test::Tone(kRate, kOffset, 0.2, static_cast<size_t>(kRate));
+  const std::vector<radio::Sample> upper = radio_test::Tone(kRate, kOffset + 1000, 0.1, signal.size());
+  for (size_t i = 0; i < signal.size(); ++i) signal[i] += upper[i];
+  struct Case {
+    SideBand side;
+    bool heard;
+  };
+  for (const Case c : {Case{SideBand::Upper, true}, Case{SideBand::Lower, false}, Case{SideBand::Both, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.side));
+    Make(signal);
+    EXPECT_FALSE(panel->SideBandKeys()->Shown());  // USB at the start
+    ClickOn(panel->Keys()->ModeKey(modebutt::bECSS));
+    ASSERT_TRUE(panel->SideBandKeys()->Shown());
+    host.PaintPending();
+    ClickOn(panel->SideBandKeys()->Key(c.side));
+    EXPECT_EQ(panel->Receiver().EcssSideBand(), c.side);
+    AudioDbAfter(0.5);  // the carrier loop locks
+    const double level = AudioDbAfter(0.2);
+    if (c.heard)
+      EXPECT_GT(level, -30);
+    else
+      EXPECT_LT(level, -45);
+    // Another mode hides the keys and keeps the choice.
+    ClickOn(panel->Keys()->ModeKey(modebutt::bAM));
+    EXPECT_FALSE(panel->SideBandKeys()->Shown());
+    EXPECT_EQ(panel->Receiver().EcssSideBand(), c.side);
+    panel.reset();
+  }
+}
+
+TEST_F(KeysPanelFixture, SimulatedBandKeepsTheKeysChoices) {
+  Make({}, std::make_unique<TFrontPanel>(nullptr, 50));
+  ClickOn(panel->AgcKeys()->Key(AgcSpeed::Slow));
+  EXPECT_EQ(panel->Receiver().Agc(), AgcSpeed::Slow);
+  panel->SelectMode(radio::Mode::ECSS);
+  host.PaintPending();
+  ClickOn(panel->SideBandKeys()->Key(SideBand::Lower));
+  EXPECT_EQ(panel->Receiver().EcssSideBand(), SideBand::Lower);
+  EXPECT_FALSE(panel->SideBandKeys()->Key(SideBand::Both)->Down());
+  // The mode keys and the bandwidth keys are untouched by either group.
+  EXPECT_TRUE(panel->Keys()->ModeKey(modebutt::bECSS)->Down());
+  EXPECT_EQ(panel->AgcKeys()->Speed(), AgcSpeed::Slow);
+}
+
+// The keys start at the receiver's settings (--agc sets the receiver before
+// the panel is made).
+TEST_F(KeysPanelFixture, KeysStartAtTheReceiversSettings) {
+  auto simulated = std::make_unique<SimulatedReceiver>(TFrontPanel::kWaterfallWidth, 7e6, 7.2e6);
+  simulated->SetAgc(AgcSpeed::Fast);
+  simulated->SetEcssSideBand(SideBand::Upper);
+  simulated->SetMode(radio::Mode::ECSS);
+  Make({}, std::make_unique<TFrontPanel>(nullptr, 50, std::move(simulated)));
+  EXPECT_EQ(panel->AgcKeys()->Speed(), AgcSpeed::Fast);
+  EXPECT_TRUE(panel->AgcKeys()->Key(AgcSpeed::Fast)->Down());
+  EXPECT_FALSE(panel->AgcKeys()->Key(AgcSpeed::Medium)->Down());
+  EXPECT_TRUE(panel->SideBandKeys()->Shown());
+  EXPECT_TRUE(panel->SideBandKeys()->Key(SideBand::Upper)->Down());
+}
+
+}  // namespace
