@@ -59,6 +59,10 @@ void IqReceiver::SetEcssSideBand(radio::SideBand side) {
   PanelReceiver::SetEcssSideBand(side);
   FEngine->SetEcssSideBand(side);
 }
+void IqReceiver::SetNoiseSquelch(double db) {
+  PanelReceiver::SetNoiseSquelch(db);
+  FEngine->SetNoiseSquelchDb(db);
+}
 void IqReceiver::SetVolume(double percent) {
   FVolume = percent;
   FEngine->SetVolume(percent / 100);

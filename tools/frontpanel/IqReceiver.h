@@ -51,6 +51,7 @@ public:
   bool SoundDevice() const override { return FEngine->SoundDevice(); }
   double Volume() const override { return FVolume; }
   void SetSquelch(double dbm) override;
+  void SetNoiseSquelch(double db) override;
   double Squelch() const override { return FSquelch; }
 
   double LevelAtTuning() const override { return FState.channelDbm; }

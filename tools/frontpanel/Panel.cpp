@@ -69,9 +69,12 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond, std::unique_ptr<
 
   FSliders = std::make_unique<TSliderSection>(this);
   FSliders->OnVolume = [this](int percent) { FReceiver->SetVolume(percent); };
-  // The squelch opens at S0 .. S9: S-units of 6 dB below S9 (-73 dB).
+  // The squelch opens at S0 .. S9: S-units of 6 dB below S9 (-73 dB). In
+  // FM and WFM the same setting is the noise squelch's: 3 dB of the
+  // discriminator's noise a step, from about 3 dB C/N (1) to 27 dB (9).
   FSliders->OnSquelch = [this](int sUnits) {
     FReceiver->SetSquelch(sUnits <= 0 ? -200.0 : -73.0 - 6.0 * (9 - sUnits));
+    FReceiver->SetNoiseSquelch(sUnits <= 0 ? 0.0 : -8.0 - 3.0 * sUnits);
   };
   FSliders->OnRfGain = [this](int dB) { FReceiver->SetRfGain(dB); };
   // Tone: the slider's -10 .. +10 are the treble's dB (bass the opposite).

@@ -1,7 +1,8 @@
-// The AGC speed and ECSS side band keys on the panel, clicked with the mouse,
-// change what the real receiver does: a level step heard through each AGC
-// speed, and a carrier with one side band heard through each side band key.
-// The simulated band keeps what the keys chose.
+// The panel's receiver settings change what the real receiver does: the AGC
+// speed and ECSS side band keys, clicked with the mouse (a level step heard
+// through each AGC speed, a carrier with one side band through each side
+// band key), and the squelch slider, which is a noise squelch in FM. The
+// simulated band keeps what the keys chose.
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,49 @@ TEST_F(KeysPanelFixture, SimulatedBandKeepsTheKeysChoices) {
   // The mode keys and the bandwidth keys are untouched by either group.
   EXPECT_TRUE(panel->Keys()->ModeKey(modebutt::bECSS)->Down());
   EXPECT_EQ(panel->AgcKeys()->Speed(), AgcSpeed::Slow);
+}
+
+// In FM the squelch slider sets the noise squelch: noise alone is muted
+// however strong, a carrier at 20 dB C/N is heard, and a tighter setting
+// asks for more. Outside FM the same slider is the level squelch again.
+TEST_F(KeysPanelFixture, SquelchSliderIsANoiseSquelchInFm) {
+  const auto fm = [](double cnDb) {
+    const size_t n = static_cast<size_t>(kRate / 2);
+    std::vector<radio::Sample> s =
+        std::isinf(cnDb) ? std::vector<radio::Sample>(n) : radio_test::FmTone(kRate, kOffset, 0.1, 5000, 1000, n);
+    radio_test::AddNoise(s, 0.01 / std::pow(10.0, (std::isinf(cnDb) ? 0 : cnDb) / 10) * kRate / 16000);
+    return s;
+  };
+  struct Case {
+    double cnDb;
+    int setting;
+    bool open;
+  };
+  const Case cases[] = {{-HUGE_VAL, 1, false}, {-HUGE_VAL, 0, true}, {20, 5, true}, {20, 9, false}, {30, 9, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.cnDb << " dB C/N, setting " << c.setting);
+    Make(fm(c.cnDb));
+    ClickOn(panel->Keys()->ModeKey(modebutt::bFM));
+    panel->Sliders()->SetSquelch(c.setting);
+    EXPECT_EQ(panel->Receiver().NoiseSquelch() < 0, c.setting > 0);
+    AudioDbAfter(0.3);
+    EXPECT_EQ(receiver->Engine().State().squelchOpen, c.open);
+    if (c.cnDb < 0 && c.setting > 0) {
+      // The same noise in AM: its level (far above S1) opens the level squelch.
+      ClickOn(panel->Keys()->ModeKey(modebutt::bAM));
+      AudioDbAfter(0.1);
+      EXPECT_TRUE(receiver->Engine().State().squelchOpen);
+    }
+    panel.reset();
+  }
+  // Each step of the slider asks for a cleaner signal.
+  Make(fm(20));
+  double last = 1;
+  for (int setting = 0; setting <= 9; ++setting) {
+    panel->Sliders()->SetSquelch(setting);
+    EXPECT_LT(panel->Receiver().NoiseSquelch(), last);
+    last = panel->Receiver().NoiseSquelch();
+  }
 }
 
 // The keys start at the receiver's settings (--agc sets the receiver before
