@@ -179,6 +179,23 @@ object FrontPanel: TForm
       Caption = '12k'
       RadioButton = True
     end
+    object WfmKeyPanel: TPanel
+      Left = 344
+      Top = 38
+      Width = 39
+      Height = 22
+      BevelOuter = bvNone
+      Caption = ''
+      Color = $002C2724
+      object WfmKey: TVoButt
+        Left = 0
+        Top = 0
+        Width = 39
+        Height = 22
+        Caption = 'WFM'
+        RadioButton = True
+      end
+    end
   end
   object SliderSkin: TPaintBox
     Left = 461

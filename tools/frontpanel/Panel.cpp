@@ -9,6 +9,8 @@
 #include "NamedControl.h"
 #include "PanelLayout.h"
 
+static_assert(TKeySection::kWideFm == static_cast<int>(PanelReceiver::Mode::WFM));
+
 namespace {
 constexpr double kStartHz = 7000000, kStopHz = 7200000;  // the simulated 40 m band
 
