@@ -69,14 +69,18 @@ std::vector<radio::Sample> LevelStep() {
 }
 
 TEST_F(KeysPanelFixture, AgcKeysSetHowFastTheLevelRecoversAfterAStep) {
-  // 0.1 s after the step down: off stays 30 dB down, fast has recovered,
-  // medium and slow are on their way back, slow the least.
+  // 0.1 s after the step down: off stays 30 dB down, fast has recovered
+  // (10 ms hang, 25 ms decay), medium and slow have not (their hang and
+  // decay are 100 + 150 and 400 + 500 ms), slow the least. The bounds leave
+  // room for the gain holding through the whole hang (a steady carrier
+  // reached from below may have used it up already).
   struct Case {
     AgcSpeed speed;
     double lowDrop, highDrop;  // the drop in dB 0.1 s after the step
   };
   const Case cases[] = {
-      {AgcSpeed::Off, 27, 33}, {AgcSpeed::Fast, -2, 3}, {AgcSpeed::Medium, 4, 11}, {AgcSpeed::Slow, 11, 22}};
+      {AgcSpeed::Off, 27, 33}, {AgcSpeed::Fast, -2, 3}, {AgcSpeed::Medium, 4, 33}, {AgcSpeed::Slow, 11, 33}};
+  std::vector<double> drops;
   for (const Case& c : cases) {
     SCOPED_TRACE(radio::AgcSpeedName(c.speed));
     Make(LevelStep());
@@ -89,8 +93,10 @@ TEST_F(KeysPanelFixture, AgcKeysSetHowFastTheLevelRecoversAfterAStep) {
     const double after = AudioDbAfter(0.15);
     EXPECT_GT(before - after, c.lowDrop);
     EXPECT_LT(before - after, c.highDrop);
+    drops.push_back(before - after);
     panel.reset();
   }
+  EXPECT_GE(drops[3], drops[2]) << "slow recovers no sooner than medium";
 }
 
 TEST_F(KeysPanelFixture, SideBandKeysChooseWhatEcssHears) {
