@@ -10,6 +10,7 @@
 
 #include "Panel.h"
 #include "PanelRigTarget.h"
+#include "support/ControlTest.h"
 #include "vcl/Host.h"
 
 namespace {
@@ -140,6 +141,32 @@ TEST(WideFmStart, TheKeysShowAReceiverStartedInWideFm) {
   EXPECT_FALSE(panel.Keys()->ModeKey(modebutt::bUSB)->Down());
   EXPECT_FALSE(panel.Keys()->BandwidthKey(0)->Enabled());
   EXPECT_DOUBLE_EQ(panel.Receiver().Bandwidth(), 200000);
+}
+
+// The section made in code puts WFM under DRM, on a parent of its own inside
+// the section's area, and joins it to the mode keys' group all the same.
+TEST(WideFmInCode, TheKeyMadeInCodeBelongsToTheModeGroup) {
+  zd_test::FormFixture f{420, 90};
+  TCustomControl* parent = f.Make<TCustomControl>(8, 8, TKeySection::kWidth + 8, TKeySection::kHeight + 8);
+  TKeySection section(f.form, parent, 4, 4);
+  std::vector<int> fired;
+  section.OnMode = [&](int mode) { fired.push_back(mode); };
+  f.Paint();
+  TVoButt* wfm = section.WideFmKey();
+  ASSERT_NE(wfm, nullptr);
+  EXPECT_EQ(wfm->Caption(), "WFM");
+  EXPECT_NE(wfm->Parent(), parent);
+  EXPECT_EQ(wfm->Parent()->Parent(), parent);
+  const TPoint at = wfm->ClientToScreen({0, 0}), drm = section.ModeKey(modebutt::bDRM)->ClientToScreen({0, 0});
+  EXPECT_GE(at.X, drm.X);
+  EXPECT_LE(at.X + wfm->Width(), drm.X + modebutt::kKeyWidth);
+  EXPECT_FALSE(wfm->Down());
+  f.host.Click(at.X + 6, at.Y + 6);
+  EXPECT_TRUE(wfm->Down());
+  EXPECT_FALSE(section.ModeKey(modebutt::bUSB)->Down());
+  EXPECT_FALSE(section.BandwidthKey(0)->Enabled());
+  EXPECT_EQ(section.Mode(), TKeySection::kWideFm);
+  EXPECT_EQ(fired, std::vector<int>{TKeySection::kWideFm});
 }
 
 }  // namespace
