@@ -55,6 +55,7 @@ void PrintLayout(TFrontPanel& panel) {
     print(std::string("key ") + PanelReceiver::ModeName(static_cast<PanelReceiver::Mode>(key)),
           panel.Keys()->ModeKey(key));
   }
+  print("key WFM", panel.Keys()->WideFmKey());
   std::fflush(stdout);
 }
 }  // namespace
