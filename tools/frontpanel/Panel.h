@@ -4,9 +4,9 @@
 // Its controls come from a form (FrontPanel.dfm, compiled in, or a layout
 // file); the sections find theirs there by name and give them their
 // behaviour: the spectrum display with its waterfall, rulers and tuning by
-// mouse (TSpectrumSection), the mode and bandwidth keys, the sliders, the
-// audio meter, the phase and buffer meters, the overload LED and frequency
-// readout, start/stop and record. The panel itself joins them to the
+// mouse (TSpectrumSection), the mode and bandwidth keys, the AGC and ECSS
+// side band keys, the sliders, the audio meter, the phase and buffer
+// meters, the overload LED and frequency readout, start/stop and record. The panel itself joins them to the
 // receiver: the S-meter follows the level in the passband with a real
 // meter's ballistics and a peak readout, the labels show the tuning, and a
 // threaded timer paces the lines.
