@@ -106,7 +106,7 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond, std::unique_ptr<
     ShowTuning();
   };
 
-  // The AGC's speed and ECSS's side band, beside the transport keys; the
+  // The AGC's speed and ECSS's side band, under the transport keys; the
   // side band keys show only in ECSS.
   FAgc = std::make_unique<TAgcSection>(this);
   FAgc->SetSpeed(FReceiver->Agc());
