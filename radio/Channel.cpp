@@ -3,6 +3,7 @@
 #include "radio/CarrierPll.h"
 #include "radio/Filters.h"
 #include "radio/Mixer.h"
+#include "radio/NoiseSquelch.h"
 #include "radio/WideFm.h"
 
 // liquid-dsp takes std::complex<float> as its complex type when <complex>
@@ -55,6 +56,12 @@ constexpr float kInputLimit = 10.0f;
 // channel filter are bad input: they are clamped (or zeroed) so that the
 // AGC, the PLL and the meters keep a usable state.
 constexpr float kSampleLimit = 100.0f;
+// The noise squelch listens above these: narrow FM's voice stays below 3 kHz
+// (the 8th-order high-pass takes a 3 kHz tone 24 dB down, 1 kHz 76 dB);
+// wide FM's multiplex ends at 60 kHz (RDS), and a low stage rate brings the
+// corner down with it.
+constexpr double kNarrowNoiseCornerHz = 6000;
+double WideNoiseCornerHz(double stageRate) { return std::min(70000.0, 0.3 * stageRate); }
 
 bool ValidMode(Mode mode) {
   switch (mode) {
@@ -182,7 +189,10 @@ void CheckInputRate(double rate) {
 }
 
 ChannelReceiver::ChannelReceiver(double inputRate, size_t maxBlock)
-    : FChain(std::make_unique<Chain>()), FInputRate(inputRate), FMaxBlock(maxBlock) {
+    : FChain(std::make_unique<Chain>()),
+      FNarrowSquelch(std::make_unique<NoiseSquelch>(kAudio, kNarrowNoiseCornerHz)),
+      FInputRate(inputRate),
+      FMaxBlock(maxBlock) {
   CheckInputRate(inputRate);
   if (maxBlock == 0 || maxBlock > (size_t{1} << 24))
     throw std::invalid_argument("the channel's block size must be 1 .. 2^24 samples");
@@ -273,6 +283,8 @@ void ChannelReceiver::Configure(const ChannelSettings& settings) {
   s.cwPitchHz = std::clamp(Finite(s.cwPitchHz, defaults.cwPitchHz), 0.0, 5000.0);
   s.squelchDbfs = std::clamp(Finite(s.squelchDbfs, defaults.squelchDbfs), -200.0, 200.0);
   s.volume = std::isnan(s.volume) ? defaults.volume : std::clamp(s.volume, 0.0f, 1.0f);
+  s.noiseSquelchDb =
+      std::isnan(s.noiseSquelchDb) ? NoiseSquelch::kOffDb : std::clamp(s.noiseSquelchDb, -200.0, NoiseSquelch::kOffDb);
   if (!ParseAgcSpeed(AgcSpeedName(s.agc))) s.agc = defaults.agc;
   if (s.ecssSideBand != SideBand::Upper && s.ecssSideBand != SideBand::Lower) s.ecssSideBand = SideBand::Both;
 
@@ -280,9 +292,19 @@ void ChannelReceiver::Configure(const ChannelSettings& settings) {
   const bool rebuild = s.mode != FSettings.mode || s.bandwidthHz != FSettings.bandwidthHz ||
                        (s.mode == Mode::ECSS && s.ecssSideBand != FSettings.ecssSideBand);
   if (s.mode == Mode::WFM) {
-    if (!FWide) FWide = std::make_unique<WideFm>(FInputRate, FMaxBlock);
+    if (!FWide) {
+      FWide = std::make_unique<WideFm>(FInputRate, FMaxBlock);
+      FWideSquelch = std::make_unique<NoiseSquelch>(FWide->StageRate(), WideNoiseCornerHz(FWide->StageRate()));
+    }
     FWide->Configure(s.bandwidthHz, s.deemphasisUs);
   }
+  // A mode turning to FM starts its noise squelch shut, as on noise alone.
+  if (s.mode != FSettings.mode) {
+    if (s.mode == Mode::FM) FNarrowSquelch->Reset();
+    if (s.mode == Mode::WFM) FWideSquelch->Reset();
+  }
+  FNarrowSquelch->SetThresholdDb(s.noiseSquelchDb);
+  if (FWideSquelch) FWideSquelch->SetThresholdDb(s.noiseSquelchDb);
   if (rebuild && s.mode != Mode::WFM) {
     double centre = 0, width = s.bandwidthHz;
     if (s.mode == Mode::USB) centre = s.bandwidthHz / 2;
@@ -341,7 +363,7 @@ size_t ChannelReceiver::Process(const Sample* input, size_t count, float* audio)
     // dropped: a mode change may click once).
     c.mixer.Run(input, c.mixed.data(), count);
     c.carry = 0;
-    const size_t n = FWide->Process(c.mixed.data(), count, audio, &FPowerDbfs, &FPhase);
+    const size_t n = FWide->Process(c.mixed.data(), count, audio, &FPowerDbfs, &FPhase, FWideSquelch.get());
     return n ? SquelchAndVolume(audio, n) : 0;
   }
 
@@ -426,7 +448,10 @@ size_t ChannelReceiver::Process(const Sample* input, size_t count, float* audio)
         audio[i] = z.real() - c.dc;
       }
       break;
-    case Mode::FM: freqdem_demodulate_block(c.fm, d, static_cast<unsigned>(n), audio); break;
+    case Mode::FM:
+      freqdem_demodulate_block(c.fm, d, static_cast<unsigned>(n), audio);
+      FNarrowSquelch->Process(audio, n);
+      break;
     case Mode::LSB:
     case Mode::USB:
       for (size_t i = 0; i < n; ++i) audio[i] = d[i].real();
@@ -442,8 +467,17 @@ size_t ChannelReceiver::Process(const Sample* input, size_t count, float* audio)
   return SquelchAndVolume(audio, n);
 }
 
+double ChannelReceiver::NoiseDb() const {
+  return (FSettings.mode == Mode::WFM && FWideSquelch ? *FWideSquelch : *FNarrowSquelch).NoiseDb();
+}
+
 size_t ChannelReceiver::SquelchAndVolume(float* audio, size_t n) {
-  FSquelchOpen = !(FPowerDbfs < FSettings.squelchDbfs);
+  if (FSettings.mode == Mode::FM)
+    FSquelchOpen = FNarrowSquelch->Open();
+  else if (FSettings.mode == Mode::WFM && FWideSquelch)
+    FSquelchOpen = FWideSquelch->Open();
+  else
+    FSquelchOpen = !(FPowerDbfs < FSettings.squelchDbfs);
   const float gain = FSquelchOpen ? FSettings.volume : 0.0f;
   for (size_t i = 0; i < n; ++i) {
     const float v = audio[i] * gain;

@@ -16,7 +16,9 @@
 // is the envelope; ECSS locks a narrow PLL on the carrier (CarrierPll.h)
 // and demodulates synchronously; FM reads the
 // frequency (a deviation of bw/2 is full scale); DRM is not decoded: it
-// gives silence, and its channel power is still measured.
+// gives silence, and its channel power is still measured. FM and WFM are
+// muted by a noise squelch on the discriminator (NoiseSquelch.h), the other
+// modes below a channel power.
 
 #include <cstddef>
 #include <memory>
@@ -54,6 +56,10 @@ struct ChannelSettings {
   float volume = 0.5f;  // 0 .. 1, applied after the AGC
   SideBand ecssSideBand = SideBand::Both;
   double deemphasisUs = 50;  // WFM: 50 or 75 us as the region has it; 0 for none
+  // FM and WFM are muted by the noise squelch instead (NoiseSquelch.h): open
+  // while the discriminator's noise above the audio band is below this (dB;
+  // 0 or above, or NaN: always open). squelchDbfs serves the other modes.
+  double noiseSquelchDb = 0;
 };
 
 // The input rates a receiver has: 1 kS/s .. 1 GS/s.
@@ -100,6 +106,9 @@ public:
   // phase) as it was.
   double PowerDbfs() const { return FPowerDbfs; }
   bool SquelchOpen() const { return FSquelchOpen; }
+  // FM's and WFM's noise level above the audio band, as the noise squelch
+  // hears it (dB; -200 .. about 0), from the last block in those modes.
+  double NoiseDb() const;
   // The phase of the channel's signal at the end of the last block, in
   // degrees (-180 .. 180): it turns at the rate of the tuning error.
   double PhaseDegrees() const { return FPhase; }
@@ -110,7 +119,8 @@ private:
 
   struct Chain;
   std::unique_ptr<Chain> FChain;
-  std::unique_ptr<class WideFm> FWide;  // made when the mode first turns to WFM
+  std::unique_ptr<class WideFm> FWide;                               // made when the mode first turns to WFM
+  std::unique_ptr<class NoiseSquelch> FNarrowSquelch, FWideSquelch;  // the wide one made with FWide
   ChannelSettings FSettings;
   double FInputRate;
   size_t FMaxBlock;

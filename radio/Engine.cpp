@@ -208,6 +208,9 @@ void Engine::SetBandwidthHz(double hz) {
 void Engine::SetSquelchDbm(double dbm) {
   Want([&] { FWanted.squelchDbfs = Finite(dbm, -200) - FOptions.calibrateDb; });
 }
+void Engine::SetNoiseSquelchDb(double db) {
+  Want([&] { FWanted.noiseSquelchDb = db; });
+}
 void Engine::SetVolume(double zeroToOne) {
   Want([&] { FWanted.volume = static_cast<float>(std::clamp(Finite(zeroToOne, 0.5), 0.0, 1.0)); });
 }

@@ -74,6 +74,9 @@ public:
   void SetMode(Mode mode);
   void SetBandwidthHz(double hz);
   void SetSquelchDbm(double dbm);
+  // FM's and WFM's noise squelch (ChannelSettings::noiseSquelchDb): 0 or
+  // above is open (off, as at the start).
+  void SetNoiseSquelchDb(double db);
   void SetVolume(double zeroToOne);
   void SetRfGainDb(double db);          // a device's gain; a file's samples are scaled
   void SetAgc(AgcSpeed speed);          // medium at the start

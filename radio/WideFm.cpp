@@ -1,6 +1,7 @@
 #include "radio/WideFm.h"
 
 #include "radio/Filters.h"
+#include "radio/NoiseSquelch.h"
 
 // liquid-dsp takes std::complex<float> as its complex type when <complex>
 // comes first.
@@ -130,7 +131,8 @@ size_t WideFm::MaxAudio() const {
   return 16 + static_cast<size_t>(std::ceil(2 * s.ratio * static_cast<double>(stageMax + 1)));
 }
 
-size_t WideFm::Process(const Sample* mixed, size_t count, float* audio, double* powerDbfs, double* phaseDegrees) {
+size_t WideFm::Process(const Sample* mixed, size_t count, float* audio, double* powerDbfs, double* phaseDegrees,
+                       NoiseSquelch* squelch) {
   Stages& s = *FStages;
   count = std::min(count, FMaxBlock);
   const Sample* stage = mixed;
@@ -153,6 +155,7 @@ size_t WideFm::Process(const Sample* mixed, size_t count, float* audio, double* 
 
   float* base = s.baseband.data() + s.audioCarry;
   freqdem_demodulate_block(s.demod, const_cast<Sample*>(stage), static_cast<unsigned>(n), base);
+  if (squelch) squelch->Process(base, n);
   const float w = s.deemphasis;
   for (size_t i = 0; i < n; ++i) {
     s.held += w * (base[i] - s.held);

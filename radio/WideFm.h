@@ -48,7 +48,9 @@ public:
   // audio (-1 .. 1 at full deviation, before the volume) and returns how
   // many samples it wrote. Sets the channel's power (dBFS) and the phase of
   // its last sample (degrees) when a sample came through the first stage.
-  size_t Process(const Sample* mixed, size_t count, float* audio, double* powerDbfs, double* phaseDegrees);
+  // A noise squelch, when given, hears the discriminator at the stage rate.
+  size_t Process(const Sample* mixed, size_t count, float* audio, double* powerDbfs, double* phaseDegrees,
+                 class NoiseSquelch* squelch = nullptr);
   double StageRate() const { return FStageRate; }
 
 private:

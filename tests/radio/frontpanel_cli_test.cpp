@@ -75,6 +75,26 @@ TEST(FrontpanelCliTest, PlaysRecordingsHeadlessAndWritesTheAudio) {
   }
 }
 
+// Wide FM from the command line: the panel's WFM key takes --mode WFM, and
+// a broadcast station's tone is heard.
+TEST(FrontpanelCliTest, PlaysWideFmFromTheCommandLine) {
+  constexpr double kWideRate = 480000;
+  const auto signal = FmTone(kWideRate, 100000, 0.5, 50000, 1000, static_cast<size_t>(kWideRate / 2));
+  radio::IqWriteOptions w;
+  w.format = radio::IqFormat::Wav;
+  w.wavBits = 16;
+  w.rate = kWideRate;
+  w.centerHz = 98000000;
+  const std::string path = OutPath("wfm.wav"), audio = OutPath("wfm.audio.wav");
+  WriteIqFile(path, w, signal.data(), signal.size());
+  const Result r = RunFrontpanel({"--headless", "--iq", path, "--tune", "98100000", "--mode", "WFM", "--frames", "15",
+                                  "--lines", "25", "--no-sound", "--audio-out", audio});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const radio::WavData heard = radio::ReadWav(audio);
+  ASSERT_GT(heard.samples.size(), 12000u);
+  EXPECT_NEAR(DominantFrequency(heard.samples, 48000, 6000), 1000, 8);
+}
+
 // The sound device: SDL's dummy driver takes the audio at its real rate, as
 // a sound card would, so the device's thread and its ring run for real.
 TEST(FrontpanelCliTest, PlaysToTheSoundDevice) {
@@ -168,7 +188,7 @@ TEST(FrontpanelCliTest, UsageErrorsAreOneLineAndHelpIsUsage) {
       {{"--rigctl", "70000"}, "--rigctl out of range"},
       {{"--record-dir", "rec"}, "--record-dir needs --iq or --device"},
       {{"--iq", good, "--rate", "96000", "--record-dir", ""}, "--record-dir needs a value, not an empty one"},
-      {{"--iq", good, "--rate", "96000", "--mode", "WFM"}, "unknown mode WFM"},  // no key on the panel for it
+      {{"--iq", good, "--rate", "96000", "--mode", "NFM"}, "unknown mode NFM"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);

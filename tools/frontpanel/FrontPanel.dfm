@@ -179,6 +179,23 @@ object FrontPanel: TForm
       Caption = '12k'
       RadioButton = True
     end
+    object WfmKeyPanel: TPanel
+      Left = 344
+      Top = 38
+      Width = 39
+      Height = 22
+      BevelOuter = bvNone
+      Caption = ''
+      Color = $002C2724
+      object WfmKey: TVoButt
+        Left = 0
+        Top = 0
+        Width = 39
+        Height = 22
+        Caption = 'WFM'
+        RadioButton = True
+      end
+    end
   end
   object SliderSkin: TPaintBox
     Left = 461
@@ -536,6 +553,107 @@ object FrontPanel: TForm
       Height = 31
       CustomColor = ccSapphire
       Caption = 'Add'
+    end
+  end
+  object AgcPanel: TPanel
+    Left = 860
+    Top = 400
+    Width = 308
+    Height = 32
+    BevelOuter = bvLowered
+    Caption = ''
+    Color = $002C2724
+    object AgcCaption: TLabel
+      Font.Name = 'DejaVu Sans'
+      Font.Height = -11
+      Left = 8
+      Top = 9
+      Transparent = True
+      Font.Color = $00B8B0AA
+      Font.Style = [fsBold]
+      Caption = 'AGC'
+    end
+    object AgcOffKey: TVoButt
+      Left = 48
+      Top = 5
+      Width = 59
+      Height = 22
+      Size = Medium
+      Caption = 'Off'
+      RadioButton = True
+    end
+    object AgcFastKey: TVoButt
+      Left = 111
+      Top = 5
+      Width = 59
+      Height = 22
+      Size = Medium
+      Caption = 'Fast'
+      RadioButton = True
+    end
+    object AgcMediumKey: TVoButt
+      Left = 174
+      Top = 5
+      Width = 59
+      Height = 22
+      Size = Medium
+      Caption = 'Med'
+      RadioButton = True
+    end
+    object AgcSlowKey: TVoButt
+      Left = 237
+      Top = 5
+      Width = 59
+      Height = 22
+      Size = Medium
+      Caption = 'Slow'
+      RadioButton = True
+    end
+  end
+  object SideBandPanel: TPanel
+    Left = 860
+    Top = 440
+    Width = 308
+    Height = 32
+    BevelOuter = bvLowered
+    Caption = ''
+    Color = $002C2724
+    object SideBandCaption: TLabel
+      Font.Name = 'DejaVu Sans'
+      Font.Height = -11
+      Left = 8
+      Top = 9
+      Transparent = True
+      Font.Color = $00B8B0AA
+      Font.Style = [fsBold]
+      Caption = 'ECSS'
+    end
+    object SideBandBothKey: TVoButt
+      Left = 48
+      Top = 5
+      Width = 59
+      Height = 22
+      Size = Medium
+      Caption = 'Both'
+      RadioButton = True
+    end
+    object SideBandUpperKey: TVoButt
+      Left = 111
+      Top = 5
+      Width = 59
+      Height = 22
+      Size = Medium
+      Caption = 'Upper'
+      RadioButton = True
+    end
+    object SideBandLowerKey: TVoButt
+      Left = 174
+      Top = 5
+      Width = 59
+      Height = 22
+      Size = Medium
+      Caption = 'Lower'
+      RadioButton = True
     end
   end
 end

@@ -51,6 +51,18 @@ void IqReceiver::SetTone(double db) {
   PanelReceiver::SetTone(db);
   FEngine->SetToneDb(Tone());
 }
+void IqReceiver::SetAgc(radio::AgcSpeed speed) {
+  PanelReceiver::SetAgc(speed);
+  FEngine->SetAgc(speed);
+}
+void IqReceiver::SetEcssSideBand(radio::SideBand side) {
+  PanelReceiver::SetEcssSideBand(side);
+  FEngine->SetEcssSideBand(side);
+}
+void IqReceiver::SetNoiseSquelch(double db) {
+  PanelReceiver::SetNoiseSquelch(db);
+  FEngine->SetNoiseSquelchDb(db);
+}
 void IqReceiver::SetVolume(double percent) {
   FVolume = percent;
   FEngine->SetVolume(percent / 100);

@@ -46,9 +46,12 @@ public:
   double RfGain() const override { return FRfGain; }
   void SetVolume(double percent) override;
   void SetTone(double db) override;
+  void SetAgc(radio::AgcSpeed speed) override;
+  void SetEcssSideBand(radio::SideBand side) override;
   bool SoundDevice() const override { return FEngine->SoundDevice(); }
   double Volume() const override { return FVolume; }
   void SetSquelch(double dbm) override;
+  void SetNoiseSquelch(double db) override;
   double Squelch() const override { return FSquelch; }
 
   double LevelAtTuning() const override { return FState.channelDbm; }

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "NamedControl.h"
+#include "vcl/ExtCtrls.h"
 
 namespace {
 const char* const kModeKeyNames[] = {"AmKey", "EcssKey", "FmKey", "LsbKey", "UsbKey", "CwKey", "DrmKey"};
@@ -35,6 +36,19 @@ TKeySection::TKeySection(TForm* form, TWinControl* parent, int left, int top) {
     key->SetRadio(true);
     FBandwidthKeys.push_back(key);
   }
+  // WFM under DRM, a small key on a panel of its own (see the header).
+  const int smallWidth = vobutt::FaceOf(vobutt::Small)->width;
+  auto* wfmPanel = new TPanel(form);
+  wfmPanel->SetParent(parent);
+  wfmPanel->SetBevelOuter(bvNone);
+  wfmPanel->SetColor(parent->Color());
+  wfmPanel->SetBounds(left + modebutt::bDRM * (modebutt::kKeyWidth + kGap) + (modebutt::kKeyWidth - smallWidth) / 2,
+                      top + modebutt::kKeyHeight + kGap, smallWidth, vobutt::kKeyHeight);
+  FWideFmKey = new TVoButt(form);
+  FWideFmKey->SetParent(wfmPanel);
+  FWideFmKey->SetBounds(0, 0, smallWidth, vobutt::kKeyHeight);
+  FWideFmKey->SetCaption("WFM");
+  FWideFmKey->SetRadio(true);
   Hook();
 }
 
@@ -43,35 +57,59 @@ TKeySection::TKeySection(TForm* form) {
     FModeKeys.push_back(frontpanel::NamedControl<TModeButt>(form, kModeKeyNames[mode], "TModeButt"));
   for (size_t i = 0; i < std::size(kBandwidths); ++i)
     FBandwidthKeys.push_back(frontpanel::NamedControl<TVoButt>(form, kBandwidthKeyNames[i], "TVoButt"));
+  FWideFmKey = frontpanel::NamedControl<TVoButt>(form, "WfmKey", "TVoButt");
   Hook();
 }
 
 void TKeySection::Hook() {
   for (int mode = modebutt::bAM; mode <= modebutt::bDRM; ++mode) {
     FModeKeys[static_cast<size_t>(mode)]->OnClick = [this, mode](TObject*) {
-      FMode = mode;
+      ShowMode(mode);
       if (OnMode) OnMode(mode);
     };
   }
-  FModeKeys[static_cast<size_t>(FMode)]->SetDown(true);
+  FWideFmKey->OnClick = [this](TObject*) {
+    ShowMode(kWideFm);
+    if (OnMode) OnMode(kWideFm);
+  };
   for (size_t i = 0; i < FBandwidthKeys.size(); ++i) {
     FBandwidthKeys[i]->OnClick = [this, i](TObject*) {
+      if (FMode == kWideFm) return;  // disabled there
       FBandwidth = kBandwidths[i];
       if (OnBandwidth) OnBandwidth(FBandwidth);
     };
   }
+  ShowMode(FMode);
   SelectBandwidth(0);
 }
 
 void TKeySection::SetMode(int mode) {
-  TModeButt* key = ModeKey(mode);
-  if (key == nullptr) return;
+  if (mode != kWideFm && ModeKey(mode) == nullptr) return;
+  ShowMode(mode);
+}
+
+void TKeySection::ShowMode(int mode) {
+  const bool wide = mode == kWideFm;
   FMode = mode;
-  key->SetDown(true);  // releases the other mode keys
+  if (wide) {
+    // Down := false on a mode key touches no other key: release each one.
+    for (TModeButt* key : FModeKeys) key->SetDown(false);
+  } else {
+    FModeKeys[static_cast<size_t>(mode)]->SetDown(true);  // releases the other mode keys
+  }
+  FWideFmKey->SetDown(wide);
+  for (TVoButt* key : FBandwidthKeys) {
+    key->SetEnabled(!wide);
+    if (wide) key->SetDown(false);
+  }
 }
 
 void TKeySection::SetBandwidth(double hz) {
   if (std::isnan(hz)) return;
+  if (FMode == kWideFm) {
+    FBandwidth = hz;  // no key for it
+    return;
+  }
   // Within the keys' range first, so that infinities find the end keys.
   hz = std::clamp(hz, kBandwidths[0], kBandwidths[std::size(kBandwidths) - 1]);
   size_t best = 0;

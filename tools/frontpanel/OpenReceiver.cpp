@@ -91,7 +91,7 @@ std::unique_ptr<PanelReceiver> OpenReceiver(const FrontPanelOptions& o) {
     }
     if (o.tune) iq->SetTuning(*o.tune);
     if (o.mode) iq->SetMode(*o.mode);
-    if (o.agc) iq->Engine().SetAgc(*o.agc);
+    if (o.agc) iq->SetAgc(*o.agc);
     if (o.cwPitch) iq->Engine().SetCwPitchHz(*o.cwPitch);
     if (o.deemphasis) iq->Engine().SetDeemphasisUs(*o.deemphasis);
     return iq;

@@ -10,7 +10,7 @@ const char* const kFrontPanelUsage =
     "                  [--form FILE] [--layout] [--report-memory]\n"
     "                  [--iq FILE [--format wav|cu8|cs16|cf32] [--rate HZ] [--center HZ]\n"
     "                   | --device ARGS [--rate HZ] [--center HZ] [--gain DB]]\n"
-    "                  [--tune HZ] [--mode AM|ECSS|FM|LSB|USB|CW|DRM] [--audio-out FILE.wav] [--no-sound]\n"
+    "                  [--tune HZ] [--mode AM|ECSS|FM|WFM|LSB|USB|CW|DRM] [--audio-out FILE.wav] [--no-sound]\n"
     "                  [--bandwidth HZ] [--agc fast|medium|slow|off] [--cw-pitch HZ] [--deemphasis US]\n"
     "                  [--calibrate DB] [--window NAME] [--average N] [--fft N] [--record-dir DIR]\n"
     "                  [--rigctl [PORT] [--rigctl-listen ADDR]] [--bookmarks FILE]\n"
@@ -144,9 +144,7 @@ FrontPanelOptions ParseOptions(int argc, const char* const* argv) {
     } else if (a == "--mode") {
       const std::string name = args.Value();
       o.mode = radio::ParseMode(name);
-      // The panel's modes are its mode keys' (the library's wide FM has no key).
-      if (o.mode == radio::Mode::WFM) o.mode.reset();
-      if (!o.mode) throw UsageError("unknown mode " + name + " (AM, ECSS, FM, LSB, USB, CW or DRM)");
+      if (!o.mode) throw UsageError("unknown mode " + name + " (AM, ECSS, FM, WFM, LSB, USB, CW or DRM)");
     } else if (a == "--window") {
       const std::string name = args.Value();
       const auto window = radio::ParseWindow(name);

@@ -9,6 +9,8 @@
 #include "NamedControl.h"
 #include "PanelLayout.h"
 
+static_assert(TKeySection::kWideFm == static_cast<int>(PanelReceiver::Mode::WFM));
+
 namespace {
 constexpr double kStartHz = 7000000, kStopHz = 7200000;  // the simulated 40 m band
 
@@ -71,9 +73,12 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond, std::unique_ptr<
 
   FSliders = std::make_unique<TSliderSection>(this);
   FSliders->OnVolume = [this](int percent) { FReceiver->SetVolume(percent); };
-  // The squelch opens at S0 .. S9: S-units of 6 dB below S9 (-73 dB).
+  // The squelch opens at S0 .. S9: S-units of 6 dB below S9 (-73 dB). In
+  // FM and WFM the same setting is the noise squelch's: 3 dB of the
+  // discriminator's noise a step, from about 3 dB C/N (1) to 27 dB (9).
   FSliders->OnSquelch = [this](int sUnits) {
     FReceiver->SetSquelch(sUnits <= 0 ? -200.0 : -73.0 - 6.0 * (9 - sUnits));
+    FReceiver->SetNoiseSquelch(sUnits <= 0 ? 0.0 : -8.0 - 3.0 * sUnits);
   };
   FSliders->OnRfGain = [this](int dB) { FReceiver->SetRfGain(dB); };
   // Tone: the slider's -10 .. +10 are the treble's dB (bass the opposite).
@@ -106,6 +111,15 @@ TFrontPanel::TFrontPanel(TComponent* owner, int linesPerSecond, std::unique_ptr<
   FSteps = std::make_unique<TTuningStepSection>(this);
   FBookmarks = std::make_unique<TBookmarkSection>(this);
   HookTuningKeys();
+  // The AGC's speed and ECSS's side band, under the transport keys; the
+  // side band keys show only in ECSS.
+  FAgc = std::make_unique<TAgcSection>(this);
+  FAgc->SetSpeed(FReceiver->Agc());
+  FAgc->OnSpeed = [this](radio::AgcSpeed speed) { FReceiver->SetAgc(speed); };
+  FSideBand = std::make_unique<TSideBandSection>(this);
+  FSideBand->SetSide(FReceiver->EcssSideBand());
+  FSideBand->OnSide = [this](radio::SideBand side) { FReceiver->SetEcssSideBand(side); };
+  FSideBand->Show(FReceiver->GetMode() == PanelReceiver::Mode::ECSS);
 
   FTimer = new TThreadedTimer(this);
   FTimer->SetInterval(static_cast<uint32_t>(1000 / std::clamp(linesPerSecond, 1, 1000)));
@@ -220,6 +234,7 @@ void TFrontPanel::Tune(double hz) { FDisplay->Tune(hz); }
 void TFrontPanel::SelectMode(PanelReceiver::Mode mode) {
   FKeys->SetMode(static_cast<int>(mode));
   FReceiver->SetMode(mode);
+  if (FSideBand) FSideBand->Show(mode == PanelReceiver::Mode::ECSS);
   SelectBandwidth(WidthFor(mode));
 }
 

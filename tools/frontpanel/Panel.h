@@ -4,13 +4,14 @@
 // Its controls come from a form (FrontPanel.dfm, compiled in, or a layout
 // file); the sections find theirs there by name and give them their
 // behaviour: the spectrum display with its waterfall, rulers and tuning by
-// mouse (TSpectrumSection), the mode and bandwidth keys, the sliders, the
-// audio meter, the phase and buffer meters, the overload LED and frequency
-// readout (which takes a typed frequency, the wheel over a digit and the
-// step keys), the tuning step, the bookmarks, start/stop and record. The
-// readout has the keyboard first (then the bookmark list, then the
-// sliders); a click on the spectrum or the waterfall gives it back to the
-// readout, so that the keys step the tuning. The panel itself joins them to the
+// mouse (TSpectrumSection), the mode and bandwidth keys, the AGC and ECSS
+// side band keys, the sliders, the audio meter, the phase and buffer meters,
+// the overload LED and frequency readout (which takes a typed frequency, the
+// wheel over a digit and the step keys), the tuning step, the bookmarks,
+// start/stop and record. The readout has the keyboard first (then the
+// bookmark list, then the sliders); a click on the spectrum or the waterfall
+// gives it back to the readout, so that the keys step the tuning. The panel
+// itself joins them to the
 // receiver: the S-meter follows the level in the passband with a real
 // meter's ballistics and a peak readout, the labels show the tuning, and a
 // threaded timer paces the lines.
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "AgcSection.h"
 #include "AnalogMeterSection.h"
 #include "BookmarkSection.h"
 #include "FreeButtonSection.h"
@@ -28,6 +30,7 @@
 #include "KeySection.h"
 #include "MeterBallistics.h"
 #include "PhaseBarSection.h"
+#include "SideBandSection.h"
 #include "SimulatedReceiver.h"
 #include "SliderSection.h"
 #include "SpectrumSection.h"
@@ -118,6 +121,8 @@ public:
   bool TuneTo(const Bookmark& bookmark);
   // The receiver's tuning as a bookmark named `name`.
   Bookmark CurrentBookmark(const std::string& name) const;
+  TAgcSection* AgcKeys() const { return FAgc.get(); }
+  TSideBandSection* SideBandKeys() const { return FSideBand.get(); }
 
 private:
   void Tick(TObject* sender);
@@ -156,5 +161,7 @@ private:
   std::unique_ptr<TTuningStepSection> FSteps;
   std::unique_ptr<TBookmarkSection> FBookmarks;
   void HookTuningKeys();
+  std::unique_ptr<TAgcSection> FAgc;
+  std::unique_ptr<TSideBandSection> FSideBand;
   std::string FRecordNote;  // why Rec records nothing, when it was refused or failed
 };

@@ -70,6 +70,17 @@ public:
   // receiver that makes sound applies it.
   virtual void SetTone(double db) { FToneDb = std::isfinite(db) ? std::clamp(db, -10.0, 10.0) : 0; }
   double Tone() const { return FToneDb; }
+  // The AGC's speed (medium at the start) and the side band ECSS hears (both
+  // at the start); a receiver that makes sound applies them.
+  virtual void SetAgc(radio::AgcSpeed speed) { FAgc = speed; }
+  radio::AgcSpeed Agc() const { return FAgc; }
+  virtual void SetEcssSideBand(radio::SideBand side) { FSideBand = side; }
+  radio::SideBand EcssSideBand() const { return FSideBand; }
+  // FM's and WFM's noise squelch (radio/NoiseSquelch.h), which mutes those
+  // modes instead of the level squelch: its threshold in dB, 0 (open, as at
+  // the start) down to -200.
+  virtual void SetNoiseSquelch(double db) { FNoiseSquelchDb = db; }
+  double NoiseSquelch() const { return FNoiseSquelchDb; }
 
   // Rec: records the band and its audio while on. SetRecording(true) is
   // false when nothing records (RecordingProblem() says why: the simulated
@@ -121,5 +132,8 @@ public:
 
 private:
   double FToneDb = 0;
+  radio::AgcSpeed FAgc = radio::AgcSpeed::Medium;
+  radio::SideBand FSideBand = radio::SideBand::Both;
+  double FNoiseSquelchDb = 0;
   std::string FRecordingNote;
 };

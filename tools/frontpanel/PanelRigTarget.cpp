@@ -11,6 +11,9 @@ namespace {
 
 // S9 is -73 dBm, as the S-meter reads it.
 constexpr double kS9Dbm = -73;
+// The widest passband a client may ask of wide FM (the channel clamps it to
+// what its stage rate holds).
+constexpr int kWidestWideFm = 400000;
 
 }  // namespace
 
@@ -60,7 +63,7 @@ std::optional<PanelReceiver::Mode> PanelRigTarget::PanelMode(RigMode mode) {
     case RigMode::USB: return PanelReceiver::Mode::USB;
     case RigMode::LSB: return PanelReceiver::Mode::LSB;
     case RigMode::CW: return PanelReceiver::Mode::CW;
-    case RigMode::WFM: break;
+    case RigMode::WFM: return PanelReceiver::Mode::WFM;
   }
   return std::nullopt;
 }
@@ -86,7 +89,8 @@ rigctl::RigCapabilities PanelRigTarget::Capabilities() {
   caps.minFrequencyHz = FState.movable ? 0 : FState.startHz;
   caps.maxFrequencyHz = FState.movable ? 6e9 : FState.stopHz;
   caps.tuningStepHz = 1;
-  for (const RigMode m : {RigMode::AM, RigMode::SAM, RigMode::FM, RigMode::USB, RigMode::LSB, RigMode::CW}) {
+  for (const RigMode m :
+       {RigMode::AM, RigMode::SAM, RigMode::FM, RigMode::WFM, RigMode::USB, RigMode::LSB, RigMode::CW}) {
     const PanelReceiver::Mode panel = *PanelMode(m);
     caps.modes.push_back({m, static_cast<int>(radio::DefaultBandwidthHz(panel))});
   }
@@ -117,7 +121,9 @@ rigctl::RigModeSetting PanelRigTarget::Mode() {
 RigError PanelRigTarget::SetMode(RigMode mode, int passbandHz) {
   const std::optional<PanelReceiver::Mode> panel = PanelMode(mode);
   if (!panel) return RigError::NotAvailable;
-  if (passbandHz < rigctl::kPassbandUnchanged || passbandHz > 48000) return RigError::InvalidParameter;
+  // Wide FM's channel is 200 kHz; the others end at the audio rate.
+  const int widest = *panel == PanelReceiver::Mode::WFM ? kWidestWideFm : 48000;
+  if (passbandHz < rigctl::kPassbandUnchanged || passbandHz > widest) return RigError::InvalidParameter;
   std::lock_guard<std::mutex> hold(FLock);
   FWantMode = *panel;
   if (passbandHz == rigctl::kPassbandNormal)

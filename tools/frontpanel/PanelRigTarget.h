@@ -35,8 +35,8 @@ public:
   rigctl::RigError SetMode(rigctl::RigMode mode, int passbandHz) override;
   double StrengthDb() override;
 
-  // The protocol's modes and the panel's (ECSS is the protocol's SAM; the
-  // panel has no wide FM key, and DRM has no protocol name).
+  // The protocol's modes and the panel's (ECSS is the protocol's SAM, and
+  // DRM has no protocol name).
   static std::optional<PanelReceiver::Mode> PanelMode(rigctl::RigMode mode);
   static std::optional<rigctl::RigMode> RigModeOf(PanelReceiver::Mode mode);
 

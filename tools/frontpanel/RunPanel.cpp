@@ -57,6 +57,7 @@ void PrintLayout(TFrontPanel& panel) {
     print(std::string("key ") + PanelReceiver::ModeName(static_cast<PanelReceiver::Mode>(key)),
           panel.Keys()->ModeKey(key));
   }
+  print("key WFM", panel.Keys()->WideFmKey());
   print("readout", panel.Readout());
   print("bookmarks", panel.Bookmarks()->List());
   print("bookmark-add", panel.Bookmarks()->AddKey());

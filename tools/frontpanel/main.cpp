@@ -4,7 +4,7 @@
 //              [--form FILE] [--layout] [--report-memory]
 //              [--iq FILE [--format wav|cu8|cs16|cf32] [--rate HZ] [--center HZ]
 //               | --device ARGS [--rate HZ] [--center HZ] [--gain DB]]
-//              [--tune HZ] [--mode AM|ECSS|FM|LSB|USB|CW|DRM] [--audio-out FILE.wav] [--no-sound]
+//              [--tune HZ] [--mode AM|ECSS|FM|WFM|LSB|USB|CW|DRM] [--audio-out FILE.wav] [--no-sound]
 //              [--calibrate DB] [--window NAME] [--average N] [--fft N]
 //
 // Without --iq or --device the panel shows a simulated band. --lines N sets

@@ -142,9 +142,11 @@ std::shared_ptr<TBitmap> ModeFace(const std::string& label, bool on) {
   }
   c->SetPixel(lx + 3, ly + 3, on ? clWhite : Rgb(96, 122, 96));
 
-  // The label, centred in the part of the key left of the lamp.
-  const std::string face = "Tahoma";
-  const int px = 11;
+  // The label, centred in the part of the key left of the lamp, in DejaVu
+  // Sans Bold: its S keeps its curves at this size (Tahoma's drawn bold read
+  // as a 5), and at 10 pixels ECSS, the widest label, clears the lamp.
+  const std::string face = "DejaVu Sans";
+  const int px = 10;
   const SIZE ext = FontTextExtent(c, label, face, px, true);
   const int tx = 4 + (33 - ext.cx) / 2, ty = (h - ext.cy) / 2;
   FontText(c, tx + 1, ty + 1, label, face, px, true, Rgb(20, 20, 20));

@@ -114,8 +114,9 @@ std::vector<Entry> Entries() {
                  c->Brush()->SetStyle(bsSolid);
                  Line(c, 1, 4, 23, 4, clSilver);
                  Line(c, 1, 4, 1, 20, clSilver);
-                 const SIZE ext = FontTextExtent(c, "USB", "Tahoma", 11, true);
-                 FontText(c, (24 - ext.cx) / 2, (24 - ext.cy) / 2, "USB", "Tahoma", 11, true, clYellow);
+                 // The mode keys' face, whose S is no 5.
+                 const SIZE ext = FontTextExtent(c, "USB", "DejaVu Sans", 10, true);
+                 FontText(c, (24 - ext.cx) / 2, (24 - ext.cy) / 2, "USB", "DejaVu Sans", 10, true, clYellow);
                }});
   e.push_back({"TTHREADEDTIMER", "clock face on olive with red and yellow stripes below", pf4bit, clOlive,
                [](TBitmap*, TCanvas* c) {
