@@ -15,7 +15,7 @@ struct SpeedTimes {
 // Hang and the decay's time constant (of the gain, toward the level's gain).
 SpeedTimes TimesOf(AgcSpeed speed) {
   switch (speed) {
-    case AgcSpeed::Fast: return {0.010, 0.025};
+    case AgcSpeed::Fast: return {0.005, 0.025};
     case AgcSpeed::Medium: return {0.100, 0.150};
     case AgcSpeed::Slow: return {0.400, 0.500};
     case AgcSpeed::Off: break;
@@ -91,6 +91,11 @@ void Agc::EndChunk() {
   if (level <= FGain) {
     // Attack: down to the level within the chunk, before the peak is out.
     FStep = (level - FGain) / chunk;
+    FHangLeft = FHangChunks;
+  } else if (level <= FGain * kHoldingRatio) {
+    // The gain has reached the level (from below, by decay): the signal is
+    // being held, so a fall from here hangs as a fall after an attack does.
+    FStep = (level - FGain) * FDecay / chunk;
     FHangLeft = FHangChunks;
   } else if (FHangLeft > 0) {
     --FHangLeft;

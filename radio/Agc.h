@@ -4,7 +4,8 @@
 // (the signal is delayed by that look-ahead), so that a rise is met before
 // it is heard: no overshoot and no clipping, however large the step. When
 // the level falls, the gain holds for the hang time and then rises toward
-// the new level with the decay's time constant. The speed sets hang and
+// the new level with the decay's time constant; the hang follows every
+// level the gain has reached, by an attack or by a decay. The speed sets hang and
 // decay; Off passes the signal through at unit gain.
 //
 // Works in chunks of 1 ms: the peak of each chunk is taken as it enters,
@@ -34,6 +35,9 @@ public:
   // The most gain it gives (100 dB): silence is not raised without bound.
   static constexpr float kMaxGain = 1e5f;
   static constexpr size_t kLookAheadChunks = 4;
+  // A level within this factor (1 dB) above the gain counts as the gain
+  // being at it: the hang starts again from there.
+  static constexpr float kHoldingRatio = 1.122f;
 
   // `rate` samples a second, at least 1 kHz.
   explicit Agc(double rate);
