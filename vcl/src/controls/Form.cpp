@@ -65,6 +65,7 @@ int16_t GetKeyState(int virtualKey) {
 // ------------------------------------------------------------------ references the form holds
 
 void ControlsImpl::ForgetControl(TControl* control, bool destroying) {
+  DragForget(control, destroying);
   TForm* form = SurfaceForm(control);
   if (!form) return;
   TWinControl* asWin = destroying ? nullptr : control->AsWinControl();
@@ -387,6 +388,7 @@ bool TForm::HostKey(UINT msg, WORD key, TShiftState shift) {
   keys = shift;
   TWinControl* target = FActiveControl ? FActiveControl : this;
   if (msg == WM_KEYDOWN) {
+    if (ControlsImpl::DragKey(this, key)) return false;  // Escape cancelled a drag
     if (key == VK_TAB || IsArrow(key)) {
       const LRESULT code = target->Perform(WM_GETDLGCODE, key);
       const bool wanted = (code & DLGC_WANTALLKEYS) != 0 ||
