@@ -615,6 +615,16 @@ private:
 // WM_GETDLGCODE answer holds DLGC_WANTTAB; the arrow keys reach it only when
 // the answer holds DLGC_WANTARROWS, otherwise Right and Down move the focus
 // like Tab and Left and Up like Shift+Tab. DLGC_WANTALLKEYS takes both.
+// A top-level form that is shown without a focused control gives the focus
+// to the first control in tab order that can take it and is a tab stop.
+// Focus that shows: the focused control is painted with the classic dotted
+// focus rectangle (every other pixel inverted, those whose x + y is even in
+// the control's client coordinates, along the outline one pixel inside its
+// bounds), drawn after its own and its windowless children's painting and
+// beneath its windowed children, unless its class draws its focus itself
+// (DrawsOwnFocus). A focus change repaints the control left and the control
+// entered. So the pictures of controls that are not focused stay exact, and
+// a class whose focused picture must be exact draws its own.
 class TWinControl : public TControl {
   friend struct ControlsImpl;
   friend class TControl;
@@ -659,6 +669,9 @@ public:
   // null when there is none.
   TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop) const;
   void SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
+  // Whether the class shows its focus itself (the platform then draws no
+  // focus rectangle on it); false in the base.
+  virtual bool DrawsOwnFocus() const { return false; }
 
   // --- painting
   void Invalidate() override;

@@ -85,6 +85,13 @@ struct ControlsImpl {
   // After a control was hidden or disabled: the focus leaves it.
   static void DropFocusFrom(TControl* control);
 
+  // Focus that shows (FocusRect.cpp): inverts the dots of the focus
+  // rectangle of `control` (focused, not drawing its own focus) that lie in
+  // `region` (form coordinates), each dot once.
+  static void DrawFocusDots(TWinControl* control, const std::vector<TRect>& region);
+  // Whether the platform draws a focus rectangle on the control now.
+  static bool ShowsFocusRect(const TWinControl* control);
+
   // Drag and drop (Drag.cpp; the order is told at the top of vcl/Controls.h).
   // One drag runs at a time. DragMessage takes the messages that belong to
   // the drag (the source's mouse and cursor messages while it runs, a left

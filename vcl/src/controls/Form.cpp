@@ -152,6 +152,10 @@ void TForm::SetVisible(bool value) {
   if (value == FVisible) return;
   TCustomControl::SetVisible(value);
   Fire(value ? OnShow : OnHide, this);
+  // Shown without a focused control: the first tab stop takes the keyboard.
+  if (value && FVisible && !Parent() && !FActiveControl) {
+    if (TWinControl* first = FindNextControl(nullptr, true, true)) SetFocusedControl(first);
+  }
 }
 
 void TForm::SetParent(TWinControl* parent) { TCustomControl::SetParent(parent); }
@@ -236,6 +240,10 @@ void TForm::SetFocusedControl(TWinControl* control) {
   }
   FActiveControl = target;
   vcl::Screen.FActiveForm = this;
+  // The focus rectangle leaves the old control and comes to the new one.
+  for (TWinControl* w : {old, target}) {
+    if (w && !w->DrawsOwnFocus()) w->Invalidate();
+  }
   std::vector<TWinControl*> enters;
   for (TWinControl* w = target; w && w != this; w = w->Parent()) {
     if (holds(w, old)) break;
