@@ -377,6 +377,7 @@ void Run(const Command& c, TForm* form, THeadlessHost& host, FormviewHost& conte
       // Press on the first control, move onto the second, release there.
       auto* from = dynamic_cast<TControl*>(component());
       TComponent* toComponent = FindByName(form, c.text);
+      if (!toComponent) throw ScriptError(c.line, "no component named '" + c.text + "'");
       auto* to = dynamic_cast<TControl*>(toComponent);
       if (!from || !to) throw ScriptError(c.line, "'drag' expects two controls");
       const TPoint a = from->ClientToScreen({c.x, c.y});
