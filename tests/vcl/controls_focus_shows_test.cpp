@@ -46,6 +46,16 @@ TEST_F(FocusOnShow, TheFirstTabStopThatCanTakeTheFocusHasIt) {
   (void)second;
 }
 
+// A form made visible before its controls came (as one read with Visible =
+// True is) focuses its first tab stop when a host shows it.
+TEST_F(FocusOnShow, AFormVisibleAlreadyFocusesWhenShown) {
+  form->SetVisible(true);
+  auto* e = Edit("e", 0);
+  EXPECT_EQ(form->ActiveControl(), nullptr);
+  host.Show(form);
+  EXPECT_EQ(form->ActiveControl(), e);
+}
+
 TEST_F(FocusOnShow, AFocusChosenBeforeOrNoTabStopIsLeftAlone) {
   Edit("a", 0);
   auto* b = Edit("b", 25);

@@ -766,7 +766,8 @@ public:
   using TCustomControl::Canvas;
   // Runs OnCreate once: Application.CreateForm and the first Show call it.
   void DoCreate();
-  // Makes the form visible, running OnCreate first when it has not run.
+  // Makes the form visible, running OnCreate first when it has not run,
+  // and gives the focus to the first tab stop when no control has it.
   void Show();
   // Runs OnClose and hides the form; Application.Run ends when its main
   // form is closed.
@@ -817,6 +818,8 @@ protected:
 private:
   void ForgetControl(TControl* control);
   void SetFocusedControl(TWinControl* control);
+  // A top-level form shown without a focused control focuses its first tab stop.
+  void FocusFirstControl();
   void UpdateMouseControl(TControl* target);
   void SendSetCursor(TControl* target);
   void ResizeSurface();

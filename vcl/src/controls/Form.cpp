@@ -141,6 +141,13 @@ void TForm::DoCreate() {
 void TForm::Show() {
   DoCreate();
   SetVisible(true);
+  FocusFirstControl();  // also for a form that was visible already (read with Visible = True)
+}
+
+void TForm::FocusFirstControl() {
+  // Shown without a focused control: the first tab stop takes the keyboard.
+  if (!FVisible || Parent() || FActiveControl || ComponentState().Contains(csLoading)) return;
+  if (TWinControl* first = FindNextControl(nullptr, true, true)) SetFocusedControl(first);
 }
 
 void TForm::Close() {
@@ -152,10 +159,7 @@ void TForm::SetVisible(bool value) {
   if (value == FVisible) return;
   TCustomControl::SetVisible(value);
   Fire(value ? OnShow : OnHide, this);
-  // Shown without a focused control: the first tab stop takes the keyboard.
-  if (value && FVisible && !Parent() && !FActiveControl) {
-    if (TWinControl* first = FindNextControl(nullptr, true, true)) SetFocusedControl(first);
-  }
+  if (value) FocusFirstControl();
 }
 
 void TForm::SetParent(TWinControl* parent) { TCustomControl::SetParent(parent); }
