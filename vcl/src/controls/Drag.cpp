@@ -121,7 +121,7 @@ void ControlsImpl::DragDone(bool drop) {
     if (!Alive(serial)) return;
     accepted = s.target != nullptr;  // the drop handler may have freed it
   }
-  const std::unique_ptr<DragSession> done = std::move(Session());  // Dragging() is false from here on
+  const std::unique_ptr<DragSession> done = std::move(Session());  // a new drag may start from here on
   TControl* source = done->source;
   // A button still held keeps the capture, as after any press: its release
   // comes to the source's ordinary processing.
