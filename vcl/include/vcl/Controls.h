@@ -623,7 +623,8 @@ private:
 // bounds), drawn after its own and its windowless children's painting and
 // beneath its windowed children, unless its class draws its focus itself
 // (DrawsOwnFocus). A focus change repaints the control left and the control
-// entered. So the pictures of controls that are not focused stay exact, and
+// entered; an opaque windowless child across the outline is painted with
+// the focused control, not alone. So the pictures of controls that are not focused stay exact, and
 // a class whose focused picture must be exact draws its own.
 class TWinControl : public TControl {
   friend struct ControlsImpl;
