@@ -253,7 +253,11 @@ void TPhaseMeter::Publish(ClassInfoBuilder<TPhaseMeter>& c) {
   // The paint box's standard properties come after the meter's own, in this
   // order (the rest of what it and every control publish stay first).
   c.MoveHere({"Align", "Color", "Font", "ParentColor", "ParentFont", "ParentShowHint", "ShowHint", "Visible", "OnClick",
-              "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+              "OnDblClick"});
+  // The drag events, which the paint box does not publish, stand among them.
+  PublishStandard(c, {"OnDragDrop", "OnDragOver", "OnEndDrag"});
+  c.MoveHere({"OnMouseDown", "OnMouseMove", "OnMouseUp"});
+  PublishStandard(c, {"OnStartDrag"});
   // The paint box's Color, written only when it is not clBlack (and, as for
   // every control, only while ParentColor is off).
   c.Color("Color", &TControl::Color, &TControl::SetColor, clBlack).Stored([](TPhaseMeter& m) {

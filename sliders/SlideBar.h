@@ -54,6 +54,9 @@ public:
   void SetTicks(bool value);
 
   static void Publish(ClassInfoBuilder<TSlideBar>& c);
+  // It repaints itself on entering and leaving (its trench in FocusColor),
+  // so the platform draws no focus rectangle over its picture.
+  bool DrawsOwnFocus() const override { return true; }
 
 protected:
   void KeyDown(unsigned short& Key, TShiftState Shift) override;

@@ -539,7 +539,8 @@ TEST_F(WindowHostTest, TheWindowShowsTheFormFromTheStart) {
   EXPECT_EQ(h, 150);
   EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN, Uint32{SDL_WINDOW_SHOWN});
   EXPECT_EQ(Mismatches(), 0);
-  EXPECT_EQ(WindowPixel(kLeft + 1, kTop + 1), 0x0000FFu);  // the recorder, clBlue
+  EXPECT_EQ(WindowPixel(kLeft + 4, kTop + 4), 0x0000FFu);  // the recorder, clBlue
+  EXPECT_EQ(WindowPixel(kLeft + 1, kTop + 1), 0xFFFF00u);  // a dot of its focus rectangle, inverted blue
   EXPECT_EQ(WindowPixel(5, 5), 0xFFFFFFu);                 // the form, clWhite
 }
 

@@ -598,3 +598,55 @@ TEST(ClassInfoOrder, MoveHereTakesInheritedPropertiesToThisPlace) {
   EXPECT_EQ(names, (std::vector<std::string>{"Hint", "Sub", "OnClick", "I8", "Visible", "Left"}));
   EXPECT_THROW(b.MoveHere({"Nowhere"}), EPropertyError);
 }
+
+// The drag events' signatures: the handler sees Source or Target, the point
+// and the state, and may answer Accept and give a drag object.
+class TDragEvents : public TObject {
+public:
+  TStartDragEvent OnStartDrag;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TEndDragEvent OnEndDrag;
+  static void Publish(ClassInfoBuilder<TDragEvents>& c) {
+    c.Event("OnStartDrag", &TDragEvents::OnStartDrag);
+    c.Event("OnDragOver", &TDragEvents::OnDragOver);
+    c.Event("OnDragDrop", &TDragEvents::OnDragDrop);
+    c.Event("OnEndDrag", &TDragEvents::OnEndDrag);
+  }
+};
+
+TEST(TypInfo, DragEventSignaturesBindToOneHandler) {
+  static const ClassInfo info = BuildClassInfo<TDragEvents>("TTestDragEvents", nullptr);
+  TDragEvents d;
+  TObject other;
+  // The run-time library knows the drag object by name only: an address stands for it.
+  TDragObject* const given = reinterpret_cast<TDragObject*>(&other);
+  std::vector<EventCall> calls;
+  for (const char* name : {"OnStartDrag", "OnDragOver", "OnDragDrop", "OnEndDrag"}) {
+    info.FindProperty(name)->BindEvent(&d, [&calls, given](const EventCall& c) {
+      calls.push_back(c);
+      if (c.Accept != nullptr) *c.Accept = false;
+      if (c.DragObject != nullptr) *c.DragObject = given;
+    });
+  }
+  EXPECT_EQ(info.FindProperty("OnStartDrag")->EventSignature(), EventKind::StartDrag);
+  EXPECT_EQ(info.FindProperty("OnDragOver")->EventSignature(), EventKind::DragOver);
+  EXPECT_EQ(info.FindProperty("OnEndDrag")->EventSignature(), EventKind::DragDrop);  // the same signature
+  TDragObject* object = nullptr;
+  d.OnStartDrag(&d, object);
+  bool accept = true;
+  d.OnDragOver(&d, &other, 5, 6, dsDragMove, accept);
+  d.OnDragDrop(&d, &other, 7, 8);
+  d.OnEndDrag(&d, nullptr, 0, 0);
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(object, given) << "the handler's drag object reaches the caller";
+  EXPECT_FALSE(accept) << "the handler's refusal reaches the caller";
+  EXPECT_EQ(calls[1].Other, &other);
+  EXPECT_EQ(calls[1].State, dsDragMove);
+  EXPECT_EQ(calls[1].X, 5);
+  EXPECT_EQ(calls[1].Y, 6);
+  EXPECT_EQ(calls[2].Kind, EventKind::DragDrop);
+  EXPECT_EQ(calls[2].X, 7);
+  EXPECT_EQ(calls[3].Other, nullptr);
+  EXPECT_EQ(calls[3].Sender, &d);
+}

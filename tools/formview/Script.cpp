@@ -124,6 +124,23 @@ Command ParseLine(const std::string& raw, int line) {
     for (size_t i = 2; i < w.size(); ++i) {
       if (!ShiftWord(w[i], c.shift)) throw ScriptError(line, "unknown modifier '" + w[i] + "' (shift, ctrl, alt)");
     }
+  } else if (op == "drag") {
+    c.op = Op::Drag;
+    if (w.size() < 8 || w[4] != "to") throw ScriptError(line, "'drag' expects NAME X Y to NAME X Y");
+    c.name = w[1];
+    c.x = Coordinate(w, 2, line);
+    c.y = Coordinate(w, 3, line);
+    c.text = w[5];
+    c.x2 = Coordinate(w, 6, line);
+    c.y2 = Coordinate(w, 7, line);
+    for (size_t i = 8; i < w.size(); ++i) {
+      if (!ShiftWord(w[i], c.shift)) throw ScriptError(line, "unknown modifier '" + w[i] + "' (shift, ctrl, alt)");
+    }
+  } else if (op == "accept") {
+    c.op = Op::Accept;
+    if (w.size() != 3 || (w[2] != "yes" && w[2] != "no")) throw ScriptError(line, "'accept' expects NAME yes|no");
+    c.name = w[1];
+    c.count = w[2] == "yes" ? 1 : 0;
   } else if (op == "wait") {
     c.op = Op::Wait;
     if (w.size() < 2 || !ParseInt(w[1], c.ms) || c.ms < 0 || c.ms > 3600000) {

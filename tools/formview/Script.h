@@ -4,6 +4,13 @@
 //   click X Y [left|right|middle] [shift] [ctrl] [alt]
 //   down X Y [button] | up X Y [button] | move X Y | dblclick X Y
 //   key VK_NAME|CODE [shift] [ctrl]
+//   drag NAME X Y to NAME X Y [shift] [ctrl] [alt]
+//                              a left press at X Y of the first control (its
+//                              client coordinates), a move to X Y of the
+//                              second, the release there
+//   accept NAME yes|no         whether NAME's OnDragOver handler (bound by
+//                              the form or by `set`) accepts: yes leaves
+//                              Accept as it comes (true), no refuses
 //   wait MS                    advances the virtual clock by MS (see below)
 //   waitfor NAME.EVENT N [TIMEOUT_MS]
 //   set NAME.PROP VALUE        VALUE in form-file syntax (a handler name or nil for an event)
@@ -37,20 +44,21 @@ struct ScriptError : std::runtime_error {
   int line;
 };
 
-enum class Op { Click, Down, Up, Move, DblClick, Key, Wait, WaitFor, Set, Get, Call, Resize, Png, Dump };
+enum class Op { Click, Down, Up, Move, DblClick, Key, Drag, Accept, Wait, WaitFor, Set, Get, Call, Resize, Png, Dump };
 
 struct Command {
   Op op;
   int line = 0;
-  int x = 0, y = 0;  // mouse coordinates; resize W H
+  int x = 0, y = 0;    // mouse coordinates; resize W H
+  int x2 = 0, y2 = 0;  // drag: the point on the second control
   TMouseButton button = mbLeft;
   TShiftState shift;
   unsigned key = 0;     // virtual-key code
   long long ms = 0;     // wait; waitfor's time-out
-  long long count = 0;  // waitfor
+  long long count = 0;  // waitfor; accept: 1 yes, 0 no
   std::string name;     // component name (set/get/call/resize)
   std::string member;   // property or method
-  std::string text;     // set value, call arguments, file name
+  std::string text;     // set value, call arguments, file name; drag: the second control
 };
 
 // Parses a whole script; throws ScriptError with the line of the first bad line.

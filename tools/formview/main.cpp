@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -198,12 +199,32 @@ std::map<std::pair<const TComponent*, std::string>, long long>& RaisedCounts() {
   return counts;
 }
 
+// The components whose OnDragOver handler refuses (the script's `accept NAME no`).
+std::set<const TComponent*>& RefusingDrops() {
+  static std::set<const TComponent*> refusing;
+  return refusing;
+}
+
+// A drag event's object argument: a component's name, nil, or (an object)
+// for anything else.
+std::string ObjectText(TObject* object) {
+  if (!object) return "nil";
+  if (auto* c = dynamic_cast<TComponent*>(object)) return c->Name().empty() ? "(unnamed)" : c->Name();
+  return "(object)";
+}
+
+const char* DragStateText(TDragState s) {
+  return s == dsDragEnter ? "dsDragEnter" : s == dsDragLeave ? "dsDragLeave" : "dsDragMove";
+}
+
 // Every event prints one line: "event NAME.EVENT", then for mouse events the
-// button, the shift state and X Y.
+// button, the shift state and X Y; for drag events the Source (DragOver,
+// DragDrop) or Target (EndDrag), X Y, and for DragOver the state and the
+// Accept the handler answers.
 void BindPrinter(TComponent* component, const PropInfo& event) {
   const std::string label = component->Name() + "." + event.Name();
   const std::pair<const TComponent*, std::string> key{component, event.Name()};
-  event.BindEvent(component, [label, key](const EventCall& call) {
+  event.BindEvent(component, [label, key, component](const EventCall& call) {
     ++RaisedCounts()[key];
     std::ostringstream line;
     line << "event " << label;
@@ -218,6 +239,15 @@ void BindPrinter(TComponent* component, const PropInfo& event) {
       case EventKind::KeyChar:
         if (call.KeyChar) line << " " << static_cast<int>(static_cast<unsigned char>(*call.KeyChar));
         break;
+      case EventKind::StartDrag:
+        if (call.DragObject) line << " " << ObjectText(*call.DragObject);
+        break;
+      case EventKind::DragOver:
+        if (call.Accept && RefusingDrops().count(component)) *call.Accept = false;
+        line << " " << ObjectText(call.Other) << " " << call.X << " " << call.Y << " " << DragStateText(call.State);
+        if (call.Accept) line << " " << (*call.Accept ? "true" : "false");
+        break;
+      case EventKind::DragDrop: line << " " << ObjectText(call.Other) << " " << call.X << " " << call.Y; break;
       case EventKind::Notify: break;
     }
     std::cout << line.str() << std::endl;
@@ -343,6 +373,30 @@ void Run(const Command& c, TForm* form, THeadlessHost& host, FormviewHost& conte
     case Op::Move: host.MouseMove(c.x, c.y, c.shift); break;
     case Op::DblClick: host.DblClick(c.x, c.y, c.shift); break;
     case Op::Key: host.PressKey(static_cast<WORD>(c.key), c.shift); break;
+    case Op::Drag: {
+      // Press on the first control, move onto the second, release there.
+      auto* from = dynamic_cast<TControl*>(component());
+      TComponent* toComponent = FindByName(form, c.text);
+      if (!toComponent) throw ScriptError(c.line, "no component named '" + c.text + "'");
+      auto* to = dynamic_cast<TControl*>(toComponent);
+      if (!from || !to) throw ScriptError(c.line, "'drag' expects two controls");
+      const TPoint a = from->ClientToScreen({c.x, c.y});
+      const TPoint b = to->ClientToScreen({c.x2, c.y2});
+      host.MouseMove(a.X, a.Y, c.shift);
+      host.MouseDown(a.X, a.Y, mbLeft, c.shift);
+      host.MouseMove(b.X, b.Y, c.shift + TShiftState{ssLeft});
+      host.MouseUp(b.X, b.Y, mbLeft, c.shift);
+      break;
+    }
+    case Op::Accept: {
+      TComponent* target = component();
+      if (c.count) {
+        RefusingDrops().erase(target);
+      } else {
+        RefusingDrops().insert(target);
+      }
+      break;
+    }
     case Op::Wait: host.Advance(static_cast<uint64_t>(c.ms)); break;
     case Op::WaitFor: WaitForEvent(c, component(), host); break;
     case Op::Set: {

@@ -67,3 +67,15 @@ using TMouseEvent = TEvent<void(TObject* Sender, TMouseButton Button, TShiftStat
 using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TKeyEvent = TEvent<void(TObject* Sender, unsigned short& Key, TShiftState Shift)>;
 using TKeyPressEvent = TEvent<void(TObject* Sender, char& Key)>;
+
+// Drag and drop (the visual library's TControl raises them; its
+// vcl/Controls.h tells the order). Source is what is dragged (the source
+// control, or the object OnStartDrag made), Target the control it was
+// dropped on (null when nothing took it); X and Y are in the receiving
+// control's client coordinates.
+class TDragObject;  // vcl/Controls.h
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+using TStartDragEvent = TEvent<void(TObject* Sender, TDragObject*& DragObject)>;
+using TDragOverEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TEndDragEvent = TDragDropEvent;  // (Sender, Target, X, Y)

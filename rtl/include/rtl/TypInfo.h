@@ -82,7 +82,7 @@ class EClassNotFound : public Exception {
 
 enum class PropKind { Integer, Float, Boolean, String, Color, Enum, Set, Class, StringList, Event, Binary };
 enum class FloatKind { ftSingle, ftDouble, ftExtended };
-enum class EventKind { Notify, Mouse, MouseMove, Key, KeyChar };
+enum class EventKind { Notify, Mouse, MouseMove, Key, KeyChar, StartDrag, DragOver, DragDrop };
 
 const char* PropKindName(PropKind kind);
 
@@ -179,8 +179,8 @@ using IdentTable = std::vector<IdentValue>;
 // What an event delivers, whatever its signature, to a handler bound with
 // PropInfo::BindEvent (a host that prints every event binds all of them to one
 // function). The fields that the event's signature does not have stay at
-// their defaults. Key and KeyChar point at the event's by-reference argument,
-// so the handler may change the key as the signature allows.
+// their defaults. Key, KeyChar, Accept and DragObject point at the event's
+// by-reference argument, so the handler may change it as the signature allows.
 struct EventCall {
   TObject* Sender = nullptr;
   EventKind Kind = EventKind::Notify;
@@ -189,6 +189,12 @@ struct EventCall {
   int X = 0, Y = 0;               // Mouse, MouseMove
   unsigned short* Key = nullptr;  // Key
   char* KeyChar = nullptr;        // KeyChar
+  // DragOver, DragDrop: the Source of OnDragOver and OnDragDrop, the Target of
+  // OnEndDrag (whose signature is OnDragDrop's, so its kind is DragDrop too).
+  TObject* Other = nullptr;
+  TDragState State = dsDragEnter;      // DragOver
+  bool* Accept = nullptr;              // DragOver
+  TDragObject** DragObject = nullptr;  // StartDrag
 };
 using EventHandler = std::function<void(const EventCall&)>;
 
@@ -391,6 +397,21 @@ template <>
 struct EventTraits<TKeyPressEvent> {
   static constexpr bool kIsEvent = true;
   static constexpr EventKind kKind = EventKind::KeyChar;
+};
+template <>
+struct EventTraits<TStartDragEvent> {
+  static constexpr bool kIsEvent = true;
+  static constexpr EventKind kKind = EventKind::StartDrag;
+};
+template <>
+struct EventTraits<TDragOverEvent> {
+  static constexpr bool kIsEvent = true;
+  static constexpr EventKind kKind = EventKind::DragOver;
+};
+template <>
+struct EventTraits<TDragDropEvent> {
+  static constexpr bool kIsEvent = true;
+  static constexpr EventKind kKind = EventKind::DragDrop;
 };
 
 template <class T>
@@ -868,6 +889,36 @@ private:
         c.Kind = k;
         c.Key = &key;
         c.Shift = shift;
+        h(c);
+      });
+    } else if constexpr (k == EventKind::StartDrag) {
+      return Ev([h](TObject* sender, TDragObject*& dragObject) {
+        EventCall c;
+        c.Sender = sender;
+        c.Kind = k;
+        c.DragObject = &dragObject;
+        h(c);
+      });
+    } else if constexpr (k == EventKind::DragOver) {
+      return Ev([h](TObject* sender, TObject* source, int x, int y, TDragState state, bool& accept) {
+        EventCall c;
+        c.Sender = sender;
+        c.Kind = k;
+        c.Other = source;
+        c.X = x;
+        c.Y = y;
+        c.State = state;
+        c.Accept = &accept;
+        h(c);
+      });
+    } else if constexpr (k == EventKind::DragDrop) {
+      return Ev([h](TObject* sender, TObject* other, int x, int y) {
+        EventCall c;
+        c.Sender = sender;
+        c.Kind = k;
+        c.Other = other;
+        c.X = x;
+        c.Y = y;
         h(c);
       });
     } else {

@@ -97,6 +97,39 @@
 // A double click arrives as press, release, WM_LBUTTONDBLCLK (a press to a
 // control without csDoubleClicks), release.
 //
+// Drag and drop, within one form. A drag starts with BeginDrag (a control
+// whose DragMode is dmAutomatic calls BeginDrag(true) on a left press,
+// which then raises no MouseDown, Click or MouseUp). Then, in this order:
+//   1. OnStartDrag(Sender = source, DragObject): the handler may give an
+//      object of its own (it stays the handler's); without one the drag
+//      carries the source control. Source in the events below is the
+//      control of a TDragControlObject, else the object itself.
+//   2. While the pointer moves (an immediate drag: from BeginDrag on; else
+//      once it has moved `threshold` pixels, default 5), the control under
+//      it (the topmost enabled one, or the form) hears DragOver: dsDragEnter
+//      when the pointer comes onto it, dsDragMove on each further move,
+//      dsDragLeave when it goes to another control, with X, Y in that
+//      control's client coordinates. Accept starts true when the control
+//      has an OnDragOver handler (which may refuse), false otherwise, so a
+//      control without one refuses every drop. The cursor is the source's
+//      DragCursor over a control that accepted its last Enter or Move,
+//      crNoDrop elsewhere.
+//   3. A left release ends the drag (Escape, or EndDrag(false), cancels
+//      it): the control under the pointer hears dsDragLeave, and then, when
+//      it accepted and the drag was not cancelled, DragDrop → OnDragDrop
+//      (Sender = target, Source, X, Y).
+//   4. OnEndDrag(Sender = source, Target, X, Y): the target and the drop
+//      point in its client coordinates, or null and 0, 0 when the drop was
+//      refused or cancelled. Dragging() is false by then.
+// The source holds the mouse capture throughout, and while the drag runs the
+// mouse messages go to the drag, not to the source's own processing; a drag
+// cancelled while the button is held keeps the capture until the release,
+// which then reaches the source as usual (a MouseUp, no Click). A
+// non-immediate drag released before it started ends with OnEndDrag (null,
+// 0, 0) and the release reaches the source as usual (a Click). A source
+// that is freed, hidden, disabled or taken off its form ends the drag
+// without further events; a target that goes stops being one.
+//
 // A control must not be freed from inside one of its own message handlers or
 // events; everything else may happen there (moving, hiding, freeing other
 // controls, nested message loops).
@@ -258,6 +291,22 @@ enum TControlStyleMember {
 };
 using TControlStyle = TSet<TControlStyleMember>;
 
+enum TDragMode { dmManual, dmAutomatic };
+constexpr auto EnumMemberNames(TDragMode) { return std::array{"dmManual", "dmAutomatic"}; }
+
+// What a drag carries (see "Drag and drop" at the top of this file). An
+// OnStartDrag handler may make one of its own; it stays the handler's.
+class TDragObject : public TObject {};
+// A drag that carries a control: the drag events name the control as Source.
+class TDragControlObject : public TDragObject {
+public:
+  explicit TDragControlObject(TControl* control) : FControl(control) {}
+  TControl* Control() const { return FControl; }
+
+private:
+  TControl* FControl;
+};
+
 using TMouseWheelEvent =
     TEvent<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
 
@@ -396,6 +445,24 @@ public:
   bool MouseCapture() const;
   void SetMouseCapture(bool value);
 
+  // --- drag and drop (see the top of this file)
+  TDragMode DragMode() const { return FDragMode; }
+  void SetDragMode(TDragMode value) { FDragMode = value; }
+  TCursor DragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor value) { FDragCursor = value; }
+  // Starts a drag of this control (nothing when a drag is under way or the
+  // control is not on a form's surface). immediate: it follows the pointer
+  // at once; else once the pointer has moved `threshold` pixels (negative:
+  // 5) from where it is now.
+  void BeginDrag(bool immediate, int threshold = -1);
+  // Ends this control's drag: a drop on the control under the pointer when
+  // drop is true (and it accepts), else a cancel.
+  void EndDrag(bool drop);
+  // This control is the source of the drag under way.
+  bool Dragging() const;
+  // The drop: raises OnDragDrop.
+  virtual void DragDrop(TObject* Source, int X, int Y);
+
   // --- events
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
@@ -414,6 +481,10 @@ public:
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
   TNotifyEvent OnResize;
+  TStartDragEvent OnStartDrag;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TEndDragEvent OnEndDrag;
 
 protected:
   // Registers `method` as this control's handler of message `msg`, above any
@@ -443,6 +514,11 @@ protected:
   virtual void DoEnter();
   virtual void DoExit();
   virtual void Resize();
+  // The drag events' dynamic methods: OnStartDrag; OnDragOver with Accept
+  // starting true when the handler is assigned (false without one); OnEndDrag.
+  virtual void DoStartDrag(TDragObject*& DragObject);
+  virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  virtual void DoEndDrag(TObject* Target, int X, int Y);
 
   void Notification(TComponent* component, TOperation operation) override;
 
@@ -470,6 +546,8 @@ private:
   bool FParentFont = true;
   bool FApplyingParentFont = false;
   TCursor FCursor = crDefault;
+  TCursor FDragCursor = crDrag;
+  TDragMode FDragMode = dmManual;
   std::string FHint;
   int FHelpContext = 0;
   bool FShowHint = false;
@@ -537,6 +615,17 @@ private:
 // WM_GETDLGCODE answer holds DLGC_WANTTAB; the arrow keys reach it only when
 // the answer holds DLGC_WANTARROWS, otherwise Right and Down move the focus
 // like Tab and Left and Up like Shift+Tab. DLGC_WANTALLKEYS takes both.
+// A top-level form that is shown without a focused control gives the focus
+// to the first control in tab order that can take it and is a tab stop.
+// Focus that shows: the focused control is painted with the classic dotted
+// focus rectangle (every other pixel inverted, those whose x + y is even in
+// the control's client coordinates, along the outline one pixel inside its
+// bounds), drawn after its own and its windowless children's painting and
+// beneath its windowed children, unless its class draws its focus itself
+// (DrawsOwnFocus). A focus change repaints the control left and the control
+// entered; an opaque windowless child across the outline is painted with
+// the focused control, not alone. So the pictures of controls that are not focused stay exact, and
+// a class whose focused picture must be exact draws its own.
 class TWinControl : public TControl {
   friend struct ControlsImpl;
   friend class TControl;
@@ -581,6 +670,9 @@ public:
   // null when there is none.
   TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop) const;
   void SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
+  // Whether the class shows its focus itself (the platform then draws no
+  // focus rectangle on it); false in the base.
+  virtual bool DrawsOwnFocus() const { return false; }
 
   // --- painting
   void Invalidate() override;
@@ -675,7 +767,8 @@ public:
   using TCustomControl::Canvas;
   // Runs OnCreate once: Application.CreateForm and the first Show call it.
   void DoCreate();
-  // Makes the form visible, running OnCreate first when it has not run.
+  // Makes the form visible, running OnCreate first when it has not run,
+  // and gives the focus to the first tab stop when no control has it.
   void Show();
   // Runs OnClose and hides the form; Application.Run ends when its main
   // form is closed.
@@ -701,8 +794,8 @@ public:
   // mouse buttons that are down after the event.
   void HostMouse(UINT msg, int x, int y, TShiftState shift, int wheelDelta = 0);
   // msg: WM_KEYDOWN or WM_KEYUP. Returns false when a WM_KEYDOWN was used
-  // to move the focus (Tab, or an arrow key the control does not want), so
-  // the character it would make is not delivered.
+  // to move the focus (Tab, or an arrow key the control does not want) or
+  // to cancel a drag (Escape), so the character it would make is not delivered.
   bool HostKey(UINT msg, WORD key, TShiftState shift);
   void HostChar(char c);
   // The control under the pointer that received CM_MOUSEENTER last (null: none).
@@ -726,6 +819,8 @@ protected:
 private:
   void ForgetControl(TControl* control);
   void SetFocusedControl(TWinControl* control);
+  // A top-level form shown without a focused control focuses its first tab stop.
+  void FocusFirstControl();
   void UpdateMouseControl(TControl* target);
   void SendSetCursor(TControl* target);
   void ResizeSurface();

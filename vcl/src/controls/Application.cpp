@@ -44,8 +44,8 @@ HCURSOR TScreen::Cursors(TCursor index) const {
     case crNone: return nullptr;
     case crDefault:
     case crArrow:
-    case crDrag:
     case crMultiDrag: id = IDC_ARROW; break;
+    case crDrag: return ControlsImpl::DragCursorHandle();
     case crCross: id = IDC_CROSS; break;
     case crIBeam: id = IDC_IBEAM; break;
     case crSizeNESW: id = IDC_SIZENESW; break;

@@ -331,7 +331,11 @@ LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
   return m.Result;
 }
 
-void TControl::WndProc(TMessage& message) { Dispatch(message); }
+void TControl::WndProc(TMessage& message) {
+  // A drag under way takes its source's mouse; a press starts an automatic one.
+  if (ControlsImpl::DragMessage(this, message)) return;
+  Dispatch(message);
+}
 
 void TControl::HandleMessage(UINT msg, std::function<void(TMessage&)> handler) {
   if (!handler) return;

@@ -85,6 +85,34 @@ struct ControlsImpl {
   // After a control was hidden or disabled: the focus leaves it.
   static void DropFocusFrom(TControl* control);
 
+  // Focus that shows (FocusRect.cpp): inverts the dots of the focus
+  // rectangle of `control` (focused, not drawing its own focus) that lie in
+  // `region` (form coordinates), each dot once.
+  static void DrawFocusDots(TWinControl* control, const std::vector<TRect>& region);
+  // Whether the platform draws a focus rectangle on the control now.
+  static bool ShowsFocusRect(const TWinControl* control);
+
+  // Drag and drop (Drag.cpp; the order is told at the top of vcl/Controls.h).
+  // One drag runs at a time. DragMessage takes the messages that belong to
+  // the drag (the source's mouse and cursor messages while it runs, a left
+  // press that starts an automatic drag) and returns true when it used one.
+  static bool DragMessage(TControl* control, TMessage& message);
+  static void BeginDrag(TControl* source, bool immediate, int threshold);
+  static void EndDrag(bool drop);
+  static bool IsDragSource(const TControl* control);
+  // The drag follows the pointer to p (form coordinates); DragDone ends it.
+  static void DragTo(TPoint p);
+  static void DragDone(bool drop);
+  // DragOver on `target` for the pointer at p (form coordinates); its Accept.
+  static bool AskDragOver(TControl* target, TObject* source, TPoint p, TDragState state);
+  // Escape during a drag on `form` cancels it; returns whether it did.
+  static bool DragKey(TForm* form, WORD key);
+  // The control is going (destroying) or stops taking input: a drag from
+  // it ends without events; as target it is dropped.
+  static void DragForget(TControl* control, bool destroying);
+  // The handle of the drag cursor shown for crDrag (a picture drawn here).
+  static HCURSOR DragCursorHandle();
+
   // A rectangle list kept short: contained rectangles are dropped, and a
   // long list collapses into its bounding box.
   static void AddRect(std::vector<TRect>& list, const TRect& r);

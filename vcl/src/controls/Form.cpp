@@ -65,6 +65,7 @@ int16_t GetKeyState(int virtualKey) {
 // ------------------------------------------------------------------ references the form holds
 
 void ControlsImpl::ForgetControl(TControl* control, bool destroying) {
+  DragForget(control, destroying);
   TForm* form = SurfaceForm(control);
   if (!form) return;
   TWinControl* asWin = destroying ? nullptr : control->AsWinControl();
@@ -140,6 +141,13 @@ void TForm::DoCreate() {
 void TForm::Show() {
   DoCreate();
   SetVisible(true);
+  FocusFirstControl();  // also for a form that was visible already (read with Visible = True)
+}
+
+void TForm::FocusFirstControl() {
+  // Shown without a focused control: the first tab stop takes the keyboard.
+  if (!FVisible || Parent() || FActiveControl || ComponentState().Contains(csLoading)) return;
+  if (TWinControl* first = FindNextControl(nullptr, true, true)) SetFocusedControl(first);
 }
 
 void TForm::Close() {
@@ -151,6 +159,7 @@ void TForm::SetVisible(bool value) {
   if (value == FVisible) return;
   TCustomControl::SetVisible(value);
   Fire(value ? OnShow : OnHide, this);
+  if (value) FocusFirstControl();
 }
 
 void TForm::SetParent(TWinControl* parent) { TCustomControl::SetParent(parent); }
@@ -235,6 +244,10 @@ void TForm::SetFocusedControl(TWinControl* control) {
   }
   FActiveControl = target;
   vcl::Screen.FActiveForm = this;
+  // The focus rectangle leaves the old control and comes to the new one.
+  for (TWinControl* w : {old, target}) {
+    if (w && !w->DrawsOwnFocus()) w->Invalidate();
+  }
   std::vector<TWinControl*> enters;
   for (TWinControl* w = target; w && w != this; w = w->Parent()) {
     if (holds(w, old)) break;
@@ -387,6 +400,7 @@ bool TForm::HostKey(UINT msg, WORD key, TShiftState shift) {
   keys = shift;
   TWinControl* target = FActiveControl ? FActiveControl : this;
   if (msg == WM_KEYDOWN) {
+    if (ControlsImpl::DragKey(this, key)) return false;  // Escape cancelled a drag
     if (key == VK_TAB || IsArrow(key)) {
       const LRESULT code = target->Perform(WM_GETDLGCODE, key);
       const bool wanted = (code & DLGC_WANTALLKEYS) != 0 ||

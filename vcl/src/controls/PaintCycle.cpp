@@ -21,6 +21,7 @@
 //                      each windowless child meeting the region, in
 //                      z-order, WM_PAINT on a DC of its own (its canvas
 //                      draws on that DC for the length of its Paint);
+//     then the focus rectangle of a focused control (FocusRect.cpp), and
 //     the windowed children's pixels are put back.
 //  5. PaintOpaqueChild: the same for one opaque windowless child and the
 //     windowless siblings above it, without erasing or painting the parent.
@@ -87,6 +88,11 @@ void ControlsImpl::PaintRegion(TWinControl* control, const std::vector<TRect>& c
   for (const TRect& r : clientRects) AddRect(region, r.Offset(org.X, org.Y).Intersect(vis));
   if (region.empty()) return;
   const TRect box = BoundingBox(region);
+  // A focused control's paint draws over the whole box its DC is clipped
+  // to: the whole box is painted, so that the focus dots go once onto
+  // fresh pixels everywhere in it.
+  const bool focusRect = ShowsFocusRect(control);
+  if (focusRect) region.assign(1, box);
   TBitmap* surface = form->FSurface.get();
 
   std::vector<SavedPixels> saved;
@@ -104,6 +110,8 @@ void ControlsImpl::PaintRegion(TWinControl* control, const std::vector<TRect>& c
   control->FPainting = true;
   control->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc));
   control->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc));
+  // The focus rectangle over its painting, beneath its windowed children.
+  if (focusRect && ShowsFocusRect(control)) DrawFocusDots(control, region);
 
   if (TForm* now = SurfaceForm(control); now == form && form->FSurface.get() == surface) {
     RestorePixels(surface, saved);
@@ -117,6 +125,17 @@ void ControlsImpl::PaintOpaqueChild(TControl* child) {
   if (!parent || !form) return;
   const TRect vis = VisibleRect(child);
   if (vis.IsEmpty()) return;
+  if (ShowsFocusRect(parent)) {
+    // Painted alone over the parent's focus rectangle, it would leave the
+    // dots on its see-through pixels and wipe them where it draws: the
+    // parent paints that part instead, dots and all.
+    const TPoint org = parent->ClientOrigin();
+    const TRect inner = TRect{2, 2, parent->Width() - 2, parent->Height() - 2}.Offset(org.X, org.Y);
+    if (vis.Intersect(inner) != vis) {
+      PaintRegion(parent, {vis.Offset(-org.X, -org.Y)});
+      return;
+    }
+  }
   TBitmap* surface = form->FSurface.get();
   std::vector<SavedPixels> saved;
   for (TWinControl* w : parent->FWinChildren) {

@@ -49,7 +49,8 @@ void PublishFont(ClassInfoBuilder<TFont>& c) {
 
 void PublishComponent(ClassInfoBuilder<TComponent>& c) { c.Prop("Tag", &TComponent::Tag, &TComponent::SetTag, 0); }
 
-// What every control publishes: its place, size, cursor, hint and help topic.
+// What every control publishes: its place, size, cursor, hint, help topic
+// and how it is dragged.
 void PublishControl(ClassInfoBuilder<TControl>& c) {
   c.Prop("Left", &TControl::Left, &TControl::SetLeft);
   c.Prop("Top", &TControl::Top, &TControl::SetTop);
@@ -59,6 +60,8 @@ void PublishControl(ClassInfoBuilder<TControl>& c) {
       .Idents(kCursorIdents);
   c.Prop("Hint", &TControl::Hint, &TControl::SetHint, std::string());
   c.Prop("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext, 0);
+  c.Prop("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, crDrag).Idents(kCursorIdents);
+  c.Enum("DragMode", &TControl::DragMode, &TControl::SetDragMode, dmManual);
 }
 
 ClassInfo BuildStandardControlProperties() {
@@ -77,6 +80,10 @@ ClassInfo BuildStandardControlProperties() {
   c.Prop("Visible", &TControl::Visible, &TControl::SetVisible, true);
   c.Event("OnClick", &TControl::OnClick);
   c.Event("OnDblClick", &TControl::OnDblClick);
+  c.Event("OnDragDrop", &TControl::OnDragDrop);
+  c.Event("OnDragOver", &TControl::OnDragOver);
+  c.Event("OnEndDrag", &TControl::OnEndDrag);
+  c.Event("OnStartDrag", &TControl::OnStartDrag);
   c.Event("OnMouseDown", &TControl::OnMouseDown);
   c.Event("OnMouseMove", &TControl::OnMouseMove);
   c.Event("OnMouseUp", &TControl::OnMouseUp);
