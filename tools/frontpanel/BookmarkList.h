@@ -34,6 +34,9 @@ public:
 
   static constexpr int kRowHeight = 15;
 
+  // Its own focus frame stands for the platform's focus rectangle.
+  bool DrawsOwnFocus() const override { return true; }
+
 protected:
   void Paint() override;
   void KeyDown(unsigned short& Key, TShiftState Shift) override;

@@ -63,6 +63,9 @@ public:
   // is not a digit of the number.
   static double PlaceValueHz(const std::string& text, size_t index);
 
+  // Its own focus frame stands for the platform's focus rectangle.
+  bool DrawsOwnFocus() const override { return true; }
+
 protected:
   void Paint() override;
   void KeyDown(unsigned short& Key, TShiftState Shift) override;

@@ -42,7 +42,19 @@ TSliderSection::TSliderSection(TForm* form)
   FTone->SetPosition(0);
   FTone->OnChange = TNotifyEvent(this, &TSliderSection::Changed);
 
+  FValueColor = FVolumeValue->Font()->Color();
+  for (TSlideBar* bar : {FVolume, FSquelch, FRfGain}) {
+    bar->OnEnter = TNotifyEvent(this, &TSliderSection::Entered);
+    bar->OnExit = TNotifyEvent(this, &TSliderSection::Left);
+  }
   Changed(nullptr);
+}
+
+void TSliderSection::Entered(TObject* sender) { ValueOf(sender)->Font()->SetColor(kFocusColor); }
+void TSliderSection::Left(TObject* sender) { ValueOf(sender)->Font()->SetColor(FValueColor); }
+
+TLabel* TSliderSection::ValueOf(TObject* bar) const {
+  return bar == FVolume ? FVolumeValue : bar == FSquelch ? FSquelchValue : FRfGainValue;
 }
 
 void TSliderSection::Changed(TObject* sender) {

@@ -12,6 +12,11 @@
 // SquelchBar, RfGainBar (TSlideBar), ToneSlider (TNakedSlider) and the
 // readouts VolumeValue, SquelchValue, RfGainValue (TLabel); the layout gives
 // them their looks and ranges, the section their positions and hooks.
+//
+// A slide bar draws no focus of its own, and the platform's dotted
+// rectangle cannot lie on it (its thumb is drawn straight onto the screen
+// between paints): the bar that has the keyboard shows it by its readout,
+// lit in kFocusColor while it has the focus.
 
 #include <functional>
 #include <string>
@@ -54,10 +59,15 @@ public:
   TSlideBar* SquelchBar() const { return FSquelch; }
   TSlideBar* RfGainBar() const { return FRfGain; }
   TNakedSlider* ToneSlider() const { return FTone; }
+  // The readout of the slide bar that has the keyboard is lit in it.
+  static constexpr TColor kFocusColor = static_cast<TColor>(0x005AC8FF);  // amber
 
 private:
   void PaintSkin(TObject* sender);
   void Changed(TObject* sender);
+  void Entered(TObject* bar);
+  void Left(TObject* bar);
+  TLabel* ValueOf(TObject* bar) const;  // a slide bar's readout
 
   TPaintBox* FSkin = nullptr;
   TSlideBar* FVolume = nullptr;
@@ -67,4 +77,5 @@ private:
   TLabel* FVolumeValue = nullptr;
   TLabel* FSquelchValue = nullptr;
   TLabel* FRfGainValue = nullptr;
+  TColor FValueColor = clWhite;  // the readouts' colour from the layout
 };
