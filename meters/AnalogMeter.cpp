@@ -786,8 +786,8 @@ void TAnalogMeter::Publish(ClassInfoBuilder<TAnalogMeter>& c) {
   PublishStandard(c, {"Align"});
   c.Color("Color", &TAnalogMeter::Color, &TAnalogMeter::SetColor);
   c.Prop("Font", &TAnalogMeter::GetFont, &TAnalogMeter::SetFont);
-  PublishStandard(c, {"ParentColor", "ParentFont", "ParentShowHint", "ShowHint", "Visible", "OnClick", "OnDblClick",
-                      "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+  PublishStandard(c, {"ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible", "OnClick",
+                      "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
 }
 
 void AnalogMeter_RegisterClasses() { zudadaru::RegisterUnitClass<TAnalogMeter, TCustomControl>("TAnalogMeter"); }

@@ -252,8 +252,9 @@ void TPhaseMeter::Publish(ClassInfoBuilder<TPhaseMeter>& c) {
   c.Event("onChange", &TPhaseMeter::onChange);
   // The paint box's standard properties come after the meter's own, in this
   // order (the rest of what it and every control publish stay first).
-  c.MoveHere({"Align", "Color", "Font", "ParentColor", "ParentFont", "ParentShowHint", "ShowHint", "Visible", "OnClick",
-              "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+  c.MoveHere({"Align", "Color", "Font", "ParentColor", "ParentFont", "ParentShowHint"});
+  PublishStandard(c, {"PopupMenu"});
+  c.MoveHere({"ShowHint", "Visible", "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
   // The paint box's Color, written only when it is not clBlack (and, as for
   // every control, only while ParentColor is off).
   c.Color("Color", &TControl::Color, &TControl::SetColor, clBlack).Stored([](TPhaseMeter& m) {

@@ -31,8 +31,9 @@ void TMenuItem::Add(TMenuItem* item) { Insert(Count() - (item != nullptr && item
 
 void TMenuItem::Insert(int index, TMenuItem* item) {
   CheckInsert(item);
+  if (index < 0 || index > Count() - (item->FParent == this ? 1 : 0))
+    throw EMenuError("Menu index out of bounds (" + std::to_string(index) + ")");
   if (item->FParent) item->FParent->Remove(item);
-  if (index < 0 || index > Count()) throw EMenuError("Menu index out of bounds (" + std::to_string(index) + ")");
   FItems.insert(FItems.begin() + index, item);
   item->FParent = this;
 }
