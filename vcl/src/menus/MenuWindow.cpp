@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "vcl/Gdi.h"
 #include "vcl/Host.h"
 
 namespace {
@@ -102,10 +101,7 @@ public:
     edge(b, cl3DLight, cl3DDkShadow);
     edge({b.Left + 1, b.Top + 1, b.Right - 1, b.Bottom - 1}, clBtnHighlight, clBtnShadow);
     canvas->SetFont(*FForm->Font());
-    HDC dc = canvas->Handle();
-    const int oldMode = SetBkMode(dc, TRANSPARENT);
     for (size_t i = 0; i < FRows.size(); ++i) DrawRow(canvas, FRows[i], static_cast<int>(i) == FHighlight);
-    SetBkMode(canvas->Handle(), oldMode);
   }
 
   // The row at a point, or -1.
@@ -202,6 +198,7 @@ private:
     const TColor text = highlighted ? clHighlightText : clMenuText;
     const int textTop = r.top + (r.bottom - r.top - canvas->TextHeight("Wg")) / 2;
     const int textLeft = row.Left + kGutter;
+    canvas->Brush()->SetStyle(bsClear);  // captions over the row's colour
     if (!item->Enabled()) {
       // Greyed and embossed: a light copy one pixel down and right.
       canvas->Font()->SetColor(clBtnHighlight);
@@ -211,6 +208,7 @@ private:
       canvas->Font()->SetColor(text);
     }
     canvas->TextOut(textLeft, textTop, item->Caption());
+    canvas->Brush()->SetStyle(bsSolid);
     if (item->Checked()) {
       // A check mark, three pixels thick, in the caption's colour.
       canvas->Pen()->SetColor(item->Enabled() ? text : clBtnShadow);

@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "vcl/ExtCtrls.h"
+#include "vcl/HostMethods.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Streaming.h"
@@ -206,6 +207,22 @@ void RegisterComponentClasses() {
     const ClassInfo& component = Register<TComponent>("TComponent", nullptr, PublishComponent, false);
     Register<TMenuItem>("TMenuItem", &component, PublishMenuItem, true);
     Register<TPopupMenu>("TPopupMenu", &component, PublishPopupMenu, true);
+    // For hosts and scripts: "Popup X Y" shows the menu, "IsOpen" tells whether it is shown.
+    RegisterHostMethod(
+        "TPopupMenu", "Popup",
+        [](TObject* self, const std::vector<std::string>& args, HostContext&) -> std::optional<std::string> {
+          if (args.size() != 2) throw EHostMethodError("Popup takes X Y");
+          const auto x = static_cast<int>(HostIntArg(args, 0, "Popup", -32768, 32767));
+          const auto y = static_cast<int>(HostIntArg(args, 1, "Popup", -32768, 32767));
+          dynamic_cast<TPopupMenu&>(*self).Popup(x, y);
+          return std::nullopt;
+        });
+    RegisterHostMethod(
+        "TPopupMenu", "IsOpen",
+        [](TObject* self, const std::vector<std::string>& args, HostContext&) -> std::optional<std::string> {
+          HostNoArgs(args, "IsOpen");
+          return dynamic_cast<TPopupMenu&>(*self).IsOpen() ? "True" : "False";
+        });
   });
 }
 
