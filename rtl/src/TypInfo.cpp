@@ -156,12 +156,16 @@ TObject* PropInfo::GetReference(ObjRef obj) const {
 void PropInfo::SetReference(ObjRef obj, TObject* value) const {
   CheckKind(kind_ == PropKind::Reference, "a reference");
   CheckWritable();
-  if (!acceptsReference_(value)) {
+  // The setter checks the class as it converts the pointer; the check is
+  // repeated only to word its refusal.
+  try {
+    setReference_(obj, value);
+  } catch (const EPropertyError&) {
+    if (acceptsReference_(value)) throw;
     const ClassInfo* cls = ClassInfoOf(value);
     throw EPropertyError(declaredIn_ + "." + name_ + " refers to a " + objectClass_->Name() + ", not to a " +
                          (cls != nullptr ? cls->Name() : std::string(typeid(*value).name())));
   }
-  setReference_(obj, value);
 }
 
 bool PropInfo::AcceptsReference(const TObject* value) const {

@@ -346,16 +346,17 @@ void AssignReferenceValue(ObjRef object, const PropInfo& prop, const FormValue& 
     value = FindFormComponent(root, v.text);
     if (value == nullptr)
       Refuse(file, v, "the name of a component on the form for " + name + ", found '" + v.text + "'");
+  }
+  try {
+    prop.SetReference(object, value);
+  } catch (const std::exception& e) {
+    // The class is checked as the reference is assigned; a refusal names it.
     if (!prop.AcceptsReference(value)) {
       const ClassInfo* cls = ClassInfoOf(value);
       Refuse(file, v,
              "a " + target + " for " + name + ", found '" + v.text + "', a " +
                  (cls != nullptr ? cls->Name() : std::string("component of an unregistered class")));
     }
-  }
-  try {
-    prop.SetReference(object, value);
-  } catch (const std::exception& e) {
     Refuse(file, v, "a value that " + name + " accepts; its setter raised: " + e.what());
   }
 }
