@@ -10,7 +10,9 @@
 //    creation on; its name is set, then its properties are assigned through
 //    the published setters in the order of the file, dotted ones
 //    (Font.Name) through the nested object; events are bound by name through
-//    the host's resolver;
+//    the host's resolver; a component that is not a control hears
+//    SetParentComponent with the component it was read inside (a menu item
+//    joins its menu; an exception refuses the form at the object);
 //  - a reference to another component (PopupMenu = Menu1) is assigned once
 //    every object is read, so it may name a component that comes later in
 //    the file, or one nested inside another (names are form-wide: the root
@@ -31,8 +33,11 @@
 // (nothing for a null one; EPropertyError for one that is not the root or
 // owned by it, since the form could not be read back). The components the root owns are written in the order it
 // owns them: a control inside its parent (the root or another control the
-// root owns), any other component directly inside the root. A control with
-// no such parent is not written (it is not on the form).
+// root owns), a component that stands in another (GetParentComponent: a
+// menu item in its menu) inside that one, in the order its GetChildren
+// gives, any other component directly inside the root. A control with no
+// such parent is not written (it is not on the form), nor is a component
+// whose parent component is not written.
 
 #include <functional>
 #include <initializer_list>

@@ -59,6 +59,7 @@ void WriteProperties(std::vector<FormProperty>& out, ObjRef object, const ClassI
 // of the form's tree of controls and is not written (read back inside the
 // root, it would become the root's child).
 TComponent* Container(TComponent* component, TComponent* root) {
+  if (component == nullptr) return nullptr;
   TControl* control = dynamic_cast<TControl*>(component);
   if (control == nullptr) {
     // One that stands in another component (a menu item in its menu) is
