@@ -269,6 +269,32 @@ TEST(ComponentReferences, FreeingTheControlFirstLeavesTheMenuSound) {
   EXPECT_NE(WriteForm(form.get()).find("object Menu1: TPopupMenu"), std::string::npos);
 }
 
+// The menu's PopupComponent and the controls' PopupMenu are separate links:
+// the menu moving on to another control leaves the first one's reference
+// watched, and the other way round.
+TEST(ComponentReferences, TheMenusPopupComponentAndTheControlsReferenceAreWatchedApart) {
+  auto form = Read(
+      "object F: TForm\n  object A: TRefHolder\n    PopupMenu = Menu1\n  end\n"
+      "  object B: TRefHolder\n  end\n" +
+      std::string(kMenu) + "end\n");
+  auto* menu = Find<TPopupMenu>(form.get(), "Menu1");
+  auto* a = Find<TRefHolder>(form.get(), "A");
+  auto* b = Find<TRefHolder>(form.get(), "B");
+  menu->SetPopupComponent(a);
+  menu->SetPopupComponent(b);  // the menu lets go of A ...
+  delete menu;                 // ... and A still hears of the menu's end
+  EXPECT_EQ(a->PopupMenu(), nullptr);
+
+  auto again =
+      Read("object F: TForm\n  object A: TRefHolder\n    PopupMenu = Menu1\n  end\n" + std::string(kMenu) + "end\n");
+  menu = Find<TPopupMenu>(again.get(), "Menu1");
+  a = Find<TRefHolder>(again.get(), "A");
+  menu->SetPopupComponent(a);
+  a->SetPopupMenu(nullptr);  // A lets go of the menu ...
+  delete a;                  // ... and the menu still hears of A's end
+  EXPECT_EQ(menu->PopupComponent(), nullptr);
+}
+
 TEST(ComponentReferences, HostsSetAndGetThemByName) {
   auto form = Read("object F: TForm\n  object A: TRefHolder\n  end\n" + std::string(kMenu) + "end\n");
   auto* a = Find<TRefHolder>(form.get(), "A");

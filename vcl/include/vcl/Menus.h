@@ -21,6 +21,7 @@
 // menu raises EMenuError).
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "vcl/Controls.h"
 
 class TPopupMenu;
+class TPopupComponentWatch;
 
 class EMenuError : public Exception {
   using Exception::Exception;
@@ -118,12 +120,14 @@ public:
 
   TNotifyEvent OnPopup;
 
-protected:
-  void Notification(TComponent* component, TOperation operation) override;
-
 private:
+  friend class TPopupComponentWatch;
   TMenuItem* FItems;
   bool FAutoPopup = true;
   TControl* FPopupComponent = nullptr;
+  // Watches PopupComponent on a free-notification link of its own, so that
+  // the control's link to the menu (its PopupMenu) and this one never undo
+  // each other.
+  std::unique_ptr<TPopupComponentWatch> FPopupWatch;
   TPoint FPopupPoint;
 };

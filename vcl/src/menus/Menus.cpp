@@ -73,7 +73,26 @@ void TMenuItem::GetChildren(const std::function<void(TComponent*)>& proc) const 
 
 // ------------------------------------------------------------------ menus
 
-TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner), FItems(new TMenuItem(nullptr)) { FItems->FMenu = this; }
+// Forgets the menu's PopupComponent when that control is freed.
+class TPopupComponentWatch : public TComponent {
+public:
+  explicit TPopupComponentWatch(TPopupMenu* menu) : TComponent(nullptr), FMenu(menu) {}
+
+protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component != nullptr && component == static_cast<TComponent*>(FMenu->FPopupComponent))
+      FMenu->FPopupComponent = nullptr;
+  }
+
+private:
+  TPopupMenu* FMenu;
+};
+
+TPopupMenu::TPopupMenu(TComponent* owner)
+    : TComponent(owner), FItems(new TMenuItem(nullptr)), FPopupWatch(std::make_unique<TPopupComponentWatch>(this)) {
+  FItems->FMenu = this;
+}
 
 TPopupMenu::~TPopupMenu() {
   menu_window::Close(this);
@@ -82,15 +101,9 @@ TPopupMenu::~TPopupMenu() {
 
 void TPopupMenu::SetPopupComponent(TControl* value) {
   if (value == FPopupComponent) return;
-  if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
+  if (FPopupComponent) FPopupComponent->RemoveFreeNotification(FPopupWatch.get());
   FPopupComponent = value;
-  if (value) value->FreeNotification(this);
-}
-
-void TPopupMenu::Notification(TComponent* component, TOperation operation) {
-  TComponent::Notification(component, operation);
-  if (operation == opRemove && component != nullptr && component == static_cast<TComponent*>(FPopupComponent))
-    FPopupComponent = nullptr;
+  if (value) value->FreeNotification(FPopupWatch.get());
 }
 
 void TPopupMenu::Popup(int x, int y) {
