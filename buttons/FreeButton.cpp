@@ -353,9 +353,7 @@ void TFreeButton::Publish(ClassInfoBuilder<TFreeButton>& c) {
   c.Prop("DrawLight", &TFreeButton::DrawLight, &TFreeButton::setDrawLight, true);
   c.Prop("LightSize", &TFreeButton::LightSize, &TFreeButton::setLightSize, int32_t{8});
   c.Prop("AutoLightColor", &TFreeButton::AutoLightColor, &TFreeButton::setAutoLightColor, true);
-  PublishStandard(c, {"Align", "OnClick", "OnDblClick"});
-  // PopupMenu stays a public property of the control (SetPopupMenu): form
-  // files have no kind of property yet that names another component.
+  PublishStandard(c, {"Align", "OnClick", "OnDblClick", "PopupMenu"});
 }
 
 void FreeButton_RegisterClasses() { zudadaru::RegisterUnitClass<TFreeButton, TGraphicControl>("TFreeButton"); }

@@ -41,8 +41,7 @@
 //    colour index above 24 (stored unchanged) is drawn from its low bits like
 //    every other shade, not looked up again at drawing time.
 //  - Glyph is written to form files as the BMP file of the picture (binary
-//    data, empty for no glyph); PopupMenu is not in the class information,
-//    as form files cannot yet name another component.
+//    data, empty for no glyph); PopupMenu by the name of the menu.
 //  - A button too large for the platform's bitmaps (more than 2^28 pixels)
 //    cannot paint: the platform's EOutOfResources passes through Paint to
 //    the caller, as every platform failure does.

@@ -146,6 +146,7 @@ void SetProperty(FuzzedDataProvider& in, const Settable& s, int& fired) {
         p.ClearEvent(s.object);
       break;
     case PropKind::Class: break;
+    case PropKind::Reference: p.SetReference(s.object, nullptr); break;
   }
 }
 

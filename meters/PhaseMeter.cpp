@@ -252,8 +252,9 @@ void TPhaseMeter::Publish(ClassInfoBuilder<TPhaseMeter>& c) {
   c.Event("onChange", &TPhaseMeter::onChange);
   // The paint box's standard properties come after the meter's own, in this
   // order (the rest of what it and every control publish stay first).
-  c.MoveHere({"Align", "Color", "Font", "ParentColor", "ParentFont", "ParentShowHint", "ShowHint", "Visible", "OnClick",
-              "OnDblClick"});
+  c.MoveHere({"Align", "Color", "Font", "ParentColor", "ParentFont", "ParentShowHint"});
+  PublishStandard(c, {"PopupMenu"});
+  c.MoveHere({"ShowHint", "Visible", "OnClick", "OnDblClick"});
   // The drag events, which the paint box does not publish, stand among them.
   PublishStandard(c, {"OnDragDrop", "OnDragOver", "OnEndDrag"});
   c.MoveHere({"OnMouseDown", "OnMouseMove", "OnMouseUp"});

@@ -46,6 +46,7 @@ void TNakedSlider::Publish(ClassInfoBuilder<TNakedSlider>& c) {
   c.Enum("Orientation", &TNakedSlider::Orientation, &TNakedSlider::SetOrientation, orVertical);
   PublishStandard(c, {"ParentShowHint"});
   c.Prop("Position", &TNakedSlider::Position, &TNakedSlider::SetPosition, int32_t{1});
+  PublishStandard(c, {"PopupMenu"});
   PublishStandard(c, {"ShowHint"});
   c.Enum("Style", &TNakedSlider::Style, &TNakedSlider::SetStyle, bsLowered);
   c.Prop("Thickness", &TNakedSlider::Thickness, &TNakedSlider::SetThickness, uint8_t{2});

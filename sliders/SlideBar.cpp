@@ -78,6 +78,7 @@ void TSlideBar::Publish(ClassInfoBuilder<TSlideBar>& c) {
   c.Enum("Orientation", &TSlideBar::Orientation, &TSlideBar::SetOrientation, orVertical);
   PublishStandard(c, {"ParentShowHint"});
   c.Prop("Position", &TSlideBar::Position, &TSlideBar::SetPosition, int32_t{1});
+  PublishStandard(c, {"PopupMenu"});
   PublishStandard(c, {"ShowHint"});
   c.Enum("Style", &TSlideBar::Style, &TSlideBar::SetStyle, bsLowered);
   // A slide bar is a tab stop from the start: True is its declared default,

@@ -21,6 +21,7 @@ const char* PropKindName(PropKind kind) {
     case PropKind::StringList: return "string list";
     case PropKind::Event: return "event";
     case PropKind::Binary: return "binary";
+    case PropKind::Reference: return "reference";
   }
   return "?";
 }
@@ -147,6 +148,31 @@ ObjRef PropInfo::GetObject(ObjRef obj) const {
   return getObject_(obj);
 }
 
+TObject* PropInfo::GetReference(ObjRef obj) const {
+  CheckKind(kind_ == PropKind::Reference, "a reference");
+  return getReference_(obj);
+}
+
+void PropInfo::SetReference(ObjRef obj, TObject* value) const {
+  CheckKind(kind_ == PropKind::Reference, "a reference");
+  CheckWritable();
+  // The setter checks the class as it converts the pointer; the check is
+  // repeated only to word its refusal.
+  try {
+    setReference_(obj, value);
+  } catch (const EPropertyError&) {
+    if (acceptsReference_(value)) throw;
+    const ClassInfo* cls = ClassInfoOf(value);
+    throw EPropertyError(declaredIn_ + "." + name_ + " refers to a " + objectClass_->Name() + ", not to a " +
+                         (cls != nullptr ? cls->Name() : std::string(typeid(*value).name())));
+  }
+}
+
+bool PropInfo::AcceptsReference(const TObject* value) const {
+  CheckKind(kind_ == PropKind::Reference, "a reference");
+  return acceptsReference_(value);
+}
+
 bool PropInfo::EventAssigned(ObjRef obj) const {
   CheckKind(kind_ == PropKind::Event, "an event");
   return eventAssigned_(obj);
@@ -174,6 +200,8 @@ bool PropInfo::IsDefault(ObjRef obj) const {
       if (!p.ReadOnly() && p.Kind() != PropKind::Event && !p.IsDefault(sub)) return false;
     return true;
   }
+  // A reference is at its default while it refers to nothing.
+  if (kind_ == PropKind::Reference) return getReference_(obj) == nullptr;
   if (!default_) return false;
   switch (kind_) {
     case PropKind::Integer:
@@ -198,7 +226,8 @@ bool PropInfo::IsDefault(ObjRef obj) const {
     case PropKind::StringList: return getStrings_(obj) == std::get<std::vector<std::string>>(*default_);
     case PropKind::Binary: return getBinary_(obj) == std::get<std::vector<uint8_t>>(*default_);
     case PropKind::Class:
-    case PropKind::Event: return false;
+    case PropKind::Event:
+    case PropKind::Reference: return false;
   }
   return false;
 }

@@ -692,9 +692,9 @@ TEST(FreeButtonClassInfo, PublishesItsPropertiesInDeclarationOrder) {
     if (p.DeclaringClass() == "TFreeButton" || p.Name() == "Align" || p.Name() == "OnClick" || p.Name() == "OnDblClick")
       own.push_back(p.Name());
   const std::vector<std::string> expected = {
-      "Down",      "DrawColor",    "LightColor",     "BackColor", "CustomColor",   "Caption",
-      "Font",      "TextPosition", "DrawDropShadow", "Glyph",     "GlyphPosition", "TransparentGlyph",
-      "DrawLight", "LightSize",    "AutoLightColor", "Align",     "OnClick",       "OnDblClick"};
+      "Down",           "DrawColor",      "LightColor", "BackColor",     "CustomColor",      "Caption",   "Font",
+      "TextPosition",   "DrawDropShadow", "Glyph",      "GlyphPosition", "TransparentGlyph", "DrawLight", "LightSize",
+      "AutoLightColor", "Align",          "OnClick",    "OnDblClick",    "PopupMenu"};
   EXPECT_EQ(own, expected);
 
   TFreeButton b(nullptr);

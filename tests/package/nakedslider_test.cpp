@@ -283,10 +283,10 @@ TEST_F(NakedSliderTest, PublishedPropertiesInDeclarationOrder) {
   std::vector<std::string> own;
   for (const PropInfo& p : info.Properties())
     if (p.DeclaringClass() == "TNakedSlider") own.push_back(p.Name());
-  const std::vector<std::string> want = {"Enabled",  "FocusColor",  "HandCursor",     "Labels",     "Max",
-                                         "Min",      "Orientation", "ParentShowHint", "Position",   "ShowHint",
-                                         "Style",    "Thickness",   "ThumbStyle",     "FlashColor", "Frequency",
-                                         "StepLine", "StepPage",    "Visible",        "OnChange"};
+  const std::vector<std::string> want = {"Enabled",   "FocusColor",  "HandCursor",     "Labels",     "Max",
+                                         "Min",       "Orientation", "ParentShowHint", "Position",   "PopupMenu",
+                                         "ShowHint",  "Style",       "Thickness",      "ThumbStyle", "FlashColor",
+                                         "Frequency", "StepLine",    "StepPage",       "Visible",    "OnChange"};
   EXPECT_EQ(own, want);
   for (const PropInfo& p : info.Properties()) {
     if (p.DeclaringClass() != "TNakedSlider" || p.Kind() == PropKind::Event || !p.HasDefault()) continue;

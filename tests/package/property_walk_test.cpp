@@ -137,6 +137,24 @@ void Walk(zd_test::FormFixture& f, ObjRef object, const ClassInfo& cls, const st
           after();
         });
         break;
+      case PropKind::Reference: {
+        // A component of the form of the class referred to, then none.
+        auto* target =
+            p.ObjectClass()->CanCreate() ? dynamic_cast<TComponent*>(p.ObjectClass()->Create(f.form)) : nullptr;
+        if (target != nullptr) {
+          target->SetName("WalkTarget");
+          Assign(name + " = WalkTarget", [&] {
+            p.SetReference(object, target);
+            after();
+          });
+        }
+        Assign(name + " = nil", [&] {
+          p.SetReference(object, nullptr);
+          after();
+        });
+        delete target;
+        break;
+      }
       default: {
         const int64_t was = p.GetOrd(object);
         for (int64_t v : OrdinalEdges(p))

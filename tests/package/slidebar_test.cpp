@@ -678,12 +678,12 @@ TEST_F(SlideBarTest, PublishedPropertiesInDeclarationOrder) {
   std::vector<std::string> own;
   for (const PropInfo& p : info.Properties())
     if (p.DeclaringClass() == "TSlideBar") own.push_back(p.Name());
-  const std::vector<std::string> want = {"Enabled",    "FocusColor", "TicksColor",  "HandCursor",     "Labels",
-                                         "Max",        "Min",        "Orientation", "ParentShowHint", "Position",
-                                         "ShowHint",   "Style",      "TabStop",     "TabOrder",       "Thickness",
-                                         "ThumbStyle", "Ticks",      "FlashColor",  "OnMouseEnter",   "OnMouseLeave",
-                                         "Frequency",  "StepLine",   "StepPage",    "Visible",        "OnChange",
-                                         "OnEnter",    "OnExit",     "OnKeyDown",   "OnKeyUp",        "OnKeyPress"};
+  const std::vector<std::string> want = {
+      "Enabled",     "FocusColor",     "TicksColor", "HandCursor", "Labels",     "Max",          "Min",
+      "Orientation", "ParentShowHint", "Position",   "PopupMenu",  "ShowHint",   "Style",        "TabStop",
+      "TabOrder",    "Thickness",      "ThumbStyle", "Ticks",      "FlashColor", "OnMouseEnter", "OnMouseLeave",
+      "Frequency",   "StepLine",       "StepPage",   "Visible",    "OnChange",   "OnEnter",      "OnExit",
+      "OnKeyDown",   "OnKeyUp",        "OnKeyPress"};
   EXPECT_EQ(own, want);
   // A new slider equals its declared defaults: nothing of its own is written
   // but the properties without one.

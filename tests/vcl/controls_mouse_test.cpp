@@ -333,7 +333,9 @@ TEST_F(ControlsTest, ARightClickPopsUpTheMenuOfTheControlOrItsParent) {
   auto* panel = Add<TestCustom>("p", 0, 0, 120, 100);
   auto* a = Add<TestGraphic>("a", 10, 10, 40, 30, panel);
   auto* menu = new TPopupMenu(form);
-  menu->Items()->Add("First");
+  auto* first = new TMenuItem(form);
+  first->SetCaption("First");
+  menu->Items()->Add(first);
   int popups = 0;
   menu->OnPopup = [&](TObject*) { ++popups; };
   panel->SetPopupMenu(menu);

@@ -35,6 +35,9 @@
 //   pointer to a registered class Class: a nested object (Font), whose own
 //                                properties are reached through the getter
 //                                (its setter is not used and may be nullptr)
+//   through Reference(...)       Reference: a pointer to another object of a
+//                                registered class (a control's PopupMenu),
+//                                streamed by the object's name
 //   enumerations, TSet<E>        through Enum(...) and Set(...), which name the members
 //                                (see "Member names of an enumeration" below)
 //   TColor (an int32_t)          through Color(...), which streams colour names
@@ -80,7 +83,7 @@ class EClassNotFound : public Exception {
   using Exception::Exception;
 };
 
-enum class PropKind { Integer, Float, Boolean, String, Color, Enum, Set, Class, StringList, Event, Binary };
+enum class PropKind { Integer, Float, Boolean, String, Color, Enum, Set, Class, StringList, Event, Binary, Reference };
 enum class FloatKind { ftSingle, ftDouble, ftExtended };
 enum class EventKind { Notify, Mouse, MouseMove, Key, KeyChar, StartDrag, DragOver, DragDrop };
 
@@ -219,7 +222,7 @@ public:
   const IdentTable* Idents() const { return idents_.get(); }
   FloatKind FloatType() const { return floatKind_; }
   const EnumType* Enum() const { return enum_.get(); }           // Enum and Set
-  const ClassInfo* ObjectClass() const { return objectClass_; }  // Class
+  const ClassInfo* ObjectClass() const { return objectClass_; }  // Class; Reference: the class referred to
   EventKind EventSignature() const { return eventKind_; }
 
   bool HasDefault() const { return default_.has_value(); }
@@ -247,6 +250,13 @@ public:
   void SetBinary(ObjRef obj, const std::vector<uint8_t>& data) const;
   // The nested object (Class kind); may be null.
   ObjRef GetObject(ObjRef obj) const;
+  // The object referred to (Reference kind); may be null.
+  TObject* GetReference(ObjRef obj) const;
+  // Refers to `value` (null clears): EPropertyError for an object that is
+  // not of ObjectClass().
+  void SetReference(ObjRef obj, TObject* value) const;
+  // Whether `value` may be assigned: null, or an object of ObjectClass().
+  bool AcceptsReference(const TObject* value) const;
 
   bool EventAssigned(ObjRef obj) const;
   void ClearEvent(ObjRef obj) const;
@@ -284,6 +294,9 @@ private:
   std::function<std::vector<uint8_t>(ObjRef)> getBinary_;
   std::function<void(ObjRef, const std::vector<uint8_t>&)> setBinary_;
   std::function<ObjRef(ObjRef)> getObject_;
+  std::function<TObject*(ObjRef)> getReference_;
+  std::function<void(ObjRef, TObject*)> setReference_;
+  std::function<bool(const TObject*)> acceptsReference_;
   std::function<bool(ObjRef)> eventAssigned_;
   std::function<void(ObjRef)> clearEvent_;
   std::function<void(ObjRef, EventHandler)> bindEvent_;
@@ -616,6 +629,32 @@ public:
     p.bindEvent_ = [setter](ObjRef o, EventHandler h) {
       std::invoke(setter, *o.As<T>(), MakeHandler<Ev>(std::move(h)));
     };
+    return Add(std::move(p));
+  }
+
+  // A reference to another object: the getter gives a C* (C a registered
+  // class derived from TObject), the setter takes one (null clears). Forms
+  // write the object's name and nothing for null; the reader finds the name
+  // among the form's components once the whole form is read. Keeping the
+  // pointer valid is the class's task (TComponent::FreeNotification).
+  template <class G, class S>
+  PropRef Reference(const std::string& name, G getter, S setter) {
+    using V = ValueOf<G>;
+    static_assert(std::is_pointer_v<V>, "a reference property's getter gives a pointer");
+    using C = std::remove_cv_t<std::remove_pointer_t<V>>;
+    static_assert(std::is_base_of_v<TObject, C>, "a reference refers to an object derived from TObject");
+    PropInfo p = Start(name, PropKind::Reference);
+    p.objectClass_ = &GetClassInfo<C>();
+    p.getReference_ = [getter](ObjRef o) -> TObject* { return std::invoke(getter, *o.As<T>()); };
+    p.acceptsReference_ = [](const TObject* v) { return v == nullptr || dynamic_cast<const C*>(v) != nullptr; };
+    if constexpr (!kReadOnly<S>) {
+      p.setReference_ = [setter](ObjRef o, TObject* v) {
+        C* c = dynamic_cast<C*>(v);
+        if (v != nullptr && c == nullptr) throw EPropertyError(std::string("object is not a ") + typeid(C).name());
+        Put(setter, *o.As<T>(), c);
+      };
+    }
+    p.readOnly_ = kReadOnly<S>;
     return Add(std::move(p));
   }
 

@@ -223,6 +223,15 @@ public:
   void FreeNotification(TComponent* component);
   void RemoveFreeNotification(TComponent* component);
 
+  // Form files place a component that is not a control inside the one
+  // GetParentComponent names (a menu item inside its menu; null: the root).
+  // The reader calls SetParentComponent with the component it was read
+  // inside (an exception refuses the form there; the default ignores it);
+  // the writer writes the components GetChildren gives inside this one.
+  virtual TComponent* GetParentComponent() const { return nullptr; }
+  virtual void SetParentComponent(TComponent* parent) { (void)parent; }
+  virtual void GetChildren(const std::function<void(TComponent*)>& proc) const { (void)proc; }
+
 protected:
   // Told when a component enters or leaves this one's list, and when a
   // component this one asked to watch (FreeNotification) is freed. The base

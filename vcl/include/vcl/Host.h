@@ -80,7 +80,9 @@ public:
   // WM_xBUTTONDBLCLK instead of WM_xBUTTONDOWN. MouseUp releases it.
   void MouseDoubleDown(int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
   void MouseWheel(int x, int y, int delta, TShiftState shift = {});
-  // Returns false when the key moved the focus instead of reaching a control.
+  // Returns false when the key moved the focus instead of reaching a control,
+  // or went to an open pop-up menu (vcl/Menus.h), which takes the keyboard
+  // and the mouse while it is open.
   bool KeyDown(WORD key, TShiftState shift = {});
   void KeyUp(WORD key, TShiftState shift = {});
   void Char(char c);

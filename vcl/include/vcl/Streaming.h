@@ -10,7 +10,14 @@
 //    creation on; its name is set, then its properties are assigned through
 //    the published setters in the order of the file, dotted ones
 //    (Font.Name) through the nested object; events are bound by name through
-//    the host's resolver;
+//    the host's resolver; a component that is not a control hears
+//    SetParentComponent with the component it was read inside (a menu item
+//    joins its menu; an exception refuses the form at the object);
+//  - a reference to another component (PopupMenu = Menu1) is assigned once
+//    every object is read, so it may name a component that comes later in
+//    the file, or one nested inside another (names are form-wide: the root
+//    and every component it owns); an unknown name or a component of the
+//    wrong class is refused at the value's place;
 //  - when all objects are read, csLoading is cleared on every component and
 //    then Loaded is called on each, in the order they were created;
 //  - a malformed form is refused with EFormError "FILE:LINE:COLUMN: expected
@@ -22,10 +29,15 @@
 // Writing (WriteForm): properties in declaration order, each one left out
 // while it equals its declared default or its stored condition is false,
 // nested objects (Font) as dotted properties, events by their recorded
-// handler names. The components the root owns are written in the order it
+// handler names, references by the name of the component referred to
+// (nothing for a null one; EPropertyError for one that is not the root or
+// owned by it, since the form could not be read back). The components the root owns are written in the order it
 // owns them: a control inside its parent (the root or another control the
-// root owns), any other component directly inside the root. A control with
-// no such parent is not written (it is not on the form).
+// root owns), a component that stands in another (GetParentComponent: a
+// menu item in its menu) inside that one, in the order its GetChildren
+// gives, any other component directly inside the root. A control with no
+// such parent is not written (it is not on the form), nor is a component
+// whose parent component is not written.
 
 #include <functional>
 #include <initializer_list>
@@ -82,9 +94,21 @@ PropertyTarget FindPropertyPath(ObjRef object, const ClassInfo& cls, const std::
 // are EFormError at the value's place in fileName. Events are not assigned
 // here (they need a resolver): an event property is an error.
 void AssignPropertyValue(ObjRef object, const PropInfo& prop, const FormValue& value, const std::string& fileName);
+// A Reference property takes the name of a component of the object's owner
+// (or the owner's own name), or nil for none.
 // The value as the form writer writes it (an event gives its recorded
-// handler name as an identifier, or an empty identifier).
+// handler name as an identifier, or an empty identifier; a reference the
+// name of the component, or nil).
 FormValue PropertyValue(ObjRef object, const PropInfo& prop);
+
+// The component of a form named `name`: the root itself or one it owns
+// (without regard to case); null when there is none.
+TComponent* FindFormComponent(TComponent* root, const std::string& name);
+// Assigns a Reference property the component of root's form named by the
+// value (an identifier; nil clears); EFormError at the value's place for a
+// name that is not on the form or a component of the wrong class.
+void AssignReferenceValue(ObjRef object, const PropInfo& prop, const FormValue& value, TComponent* root,
+                          const std::string& fileName);
 
 // Text forms of the above for a component: SetPropertyText(c, "Font.Name",
 // "'Tahoma'", "script:3") parses the value and assigns it; errors are
@@ -101,15 +125,16 @@ void SetComponentHandlerName(TComponent* component, const std::string& event, co
 
 // --- class information of the platform classes
 
-// Registers TFont, TComponent, TControl, TGraphicControl, TWinControl,
-// TCustomControl, TForm, TPaintBox, TLabel, TPanel and TTimer (done when the library
+// Registers TFont, TComponent, TMenuItem, TPopupMenu, TControl,
+// TGraphicControl, TWinControl, TCustomControl, TForm, TPaintBox, TLabel,
+// TPanel and TTimer (done when the library
 // is loaded; calling it again does nothing).
 void RegisterPlatformClasses();
 
 // The standard control properties, which TControl and TWinControl keep
 // unpublished and each class publishes by name (PublishStandard):
 //   TControl:    Align, Caption, Color, Enabled, Font, ParentColor, ParentFont,
-//                ParentShowHint, ShowHint, Visible, and the events OnClick,
+//                ParentShowHint, PopupMenu, ShowHint, Visible, and the events OnClick,
 //                OnDblClick, OnMouseDown, OnMouseMove, OnMouseUp,
 //                OnMouseEnter, OnMouseLeave, OnKeyDown, OnKeyUp, OnKeyPress,
 //                OnEnter, OnExit, OnResize

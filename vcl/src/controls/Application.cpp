@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "controls/ControlsImpl.h"
+#include "menus/MenuWindow.h"
 #include "rtl/Threads.h"
 #include "vcl/Host.h"
 
@@ -129,7 +130,8 @@ bool TApplication::PaintForms() {
     auto& live = vcl::Screen.FForms;
     if (std::find(live.begin(), live.end(), f) == live.end() || f->Parent()) continue;
     if (f->PaintPendingRegions()) any = true;
-    const TRect changed = f->TakeChangedArea();
+    // An open pop-up menu stays on top of what was painted beneath it.
+    const TRect changed = menu_window::AfterPaint(f, f->TakeChangedArea());
     if (!changed.IsEmpty() && FHost) FHost->Present(f, changed);
   }
   return any;

@@ -5,6 +5,8 @@
 
 #include <cctype>
 
+#include "menus/MenuWindow.h"
+
 THost::THost() = default;
 
 THost::~THost() {
@@ -84,6 +86,8 @@ bool CharFor(WORD key, TShiftState shift, char& c) {
 void THost::DeliverMouse(UINT msg, int x, int y, TShiftState shift, int wheelDelta) {
   FMousePos = {x, y};
   if (!FForm) return;
+  // An open pop-up menu takes the mouse.
+  if (menu_window::TakeMouse(FForm, msg, x, y)) return;
   FForm->HostMouse(msg, x, y, (shift - kButtons) + FButtons, wheelDelta);
 }
 
@@ -141,18 +145,24 @@ void THost::MouseWheel(int x, int y, int delta, TShiftState shift) {
 }
 
 bool THost::KeyDown(WORD key, TShiftState shift) {
+  // An open pop-up menu takes the keys; they make no character.
+  if (FForm && menu_window::TakeKey(FForm, WM_KEYDOWN, key)) {
+    AfterInput();
+    return false;
+  }
   const bool delivered = FForm ? FForm->HostKey(WM_KEYDOWN, key, (shift - kButtons) + FButtons) : false;
   AfterInput();
   return delivered;
 }
 
 void THost::KeyUp(WORD key, TShiftState shift) {
-  if (FForm) FForm->HostKey(WM_KEYUP, key, (shift - kButtons) + FButtons);
+  if (FForm && !menu_window::TakeKey(FForm, WM_KEYUP, key))
+    FForm->HostKey(WM_KEYUP, key, (shift - kButtons) + FButtons);
   AfterInput();
 }
 
 void THost::Char(char c) {
-  if (FForm) FForm->HostChar(c);
+  if (FForm && !menu_window::TakeChar(FForm)) FForm->HostChar(c);
   AfterInput();
 }
 

@@ -1,5 +1,6 @@
 // Class information of the platform's own classes: the font, the component
-// and control bases, forms, paint boxes, labels, panels and timers.
+// and control bases, forms, paint boxes, labels, panels, timers and pop-up
+// menus with their items.
 //
 // Declared defaults are the values the constructors set, so that a
 // component written and read again comes back as it was written. Properties
@@ -11,6 +12,8 @@
 #include <mutex>
 
 #include "vcl/ExtCtrls.h"
+#include "vcl/HostMethods.h"
+#include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Streaming.h"
 
@@ -78,6 +81,7 @@ ClassInfo BuildStandardControlProperties() {
     return !t.ParentShowHint();
   });
   c.Prop("Visible", &TControl::Visible, &TControl::SetVisible, true);
+  c.Reference("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
   c.Event("OnClick", &TControl::OnClick);
   c.Event("OnDblClick", &TControl::OnDblClick);
   c.Event("OnDragDrop", &TControl::OnDragDrop);
@@ -163,6 +167,19 @@ void PublishTimer(ClassInfoBuilder<TTimer>& c) {
   c.Event("OnTimer", &TTimer::OnTimer);
 }
 
+void PublishMenuItem(ClassInfoBuilder<TMenuItem>& c) {
+  c.Prop("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption, std::string());
+  c.Prop("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked, false);
+  c.Prop("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled, true);
+  c.Prop("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible, true);
+  c.Event("OnClick", &TMenuItem::OnClick);
+}
+
+void PublishPopupMenu(ClassInfoBuilder<TPopupMenu>& c) {
+  c.Prop("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup, true);
+  c.Event("OnPopup", &TPopupMenu::OnPopup);
+}
+
 template <class T>
 ClassInfo::Factory ComponentFactory() {
   return [](TObject* owner) -> TObject* { return new T(dynamic_cast<TComponent*>(owner)); };
@@ -189,6 +206,33 @@ void RegisterFontClass() {
   });
 }
 
+// TComponent and the menus come next: the standard control properties
+// refer to TPopupMenu's class information (PopupMenu).
+void RegisterComponentClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const ClassInfo& component = Register<TComponent>("TComponent", nullptr, PublishComponent, false);
+    Register<TMenuItem>("TMenuItem", &component, PublishMenuItem, true);
+    Register<TPopupMenu>("TPopupMenu", &component, PublishPopupMenu, true);
+    // For hosts and scripts: "Popup X Y" shows the menu, "IsOpen" tells whether it is shown.
+    RegisterHostMethod(
+        "TPopupMenu", "Popup",
+        [](TObject* self, const std::vector<std::string>& args, HostContext&) -> std::optional<std::string> {
+          if (args.size() != 2) throw EHostMethodError("Popup takes X Y");
+          const auto x = static_cast<int>(HostIntArg(args, 0, "Popup", -32768, 32767));
+          const auto y = static_cast<int>(HostIntArg(args, 1, "Popup", -32768, 32767));
+          dynamic_cast<TPopupMenu&>(*self).Popup(x, y);
+          return std::nullopt;
+        });
+    RegisterHostMethod(
+        "TPopupMenu", "IsOpen",
+        [](TObject* self, const std::vector<std::string>& args, HostContext&) -> std::optional<std::string> {
+          HostNoArgs(args, "IsOpen");
+          return dynamic_cast<TPopupMenu&>(*self).IsOpen() ? "True" : "False";
+        });
+  });
+}
+
 std::once_flag gRegistered;
 
 // Registered when the library is loaded, so that FindClass knows the
@@ -199,6 +243,7 @@ std::once_flag gRegistered;
 
 const ClassInfo& StandardControlProperties() {
   RegisterFontClass();
+  RegisterComponentClasses();
   static const ClassInfo* info = new ClassInfo(BuildStandardControlProperties());
   return *info;
 }
@@ -211,7 +256,8 @@ const ClassInfo& StandardWinControlProperties() {
 void RegisterPlatformClasses() {
   std::call_once(gRegistered, [] {
     RegisterFontClass();
-    const ClassInfo& component = Register<TComponent>("TComponent", nullptr, PublishComponent, false);
+    RegisterComponentClasses();
+    const ClassInfo& component = GetClassInfo<TComponent>();
     const ClassInfo& control = Register<TControl>("TControl", &component, PublishControl, false);
     const ClassInfo& graphic = Register<TGraphicControl>("TGraphicControl", &control, PublishNothing, false);
     const ClassInfo& win = Register<TWinControl>("TWinControl", &control, PublishNothing, false);

@@ -15,6 +15,8 @@ public:
     // the root owns them.
     TScopeGuard dropRoot([this] { delete root_; });
     Create(tree, nullptr);
+    // Every component exists now, so references may name any of them.
+    for (const Fixup& f : fixups_) AssignReferenceValue(f.target, *f.prop, *f.value, root_, file_);
     // Everything is read: the components leave the loading state, then
     // each hears Loaded, in creation order.
     for (TComponent* c : created_) c->SetLoading(false);
@@ -98,6 +100,14 @@ private:
         } catch (const std::exception& e) {
           Fail(node, "a control that can be placed in " + enclosing->Name() + ": " + e.what());
         }
+      } else {
+        // Any other component takes its place in the one it was read
+        // inside, if it has one there (a menu item in its menu).
+        try {
+          comp->SetParentComponent(enclosing);
+        } catch (const std::exception& e) {
+          Fail(node, Describe(node.name, cls->Name()) + " where it can stand: " + e.what());
+        }
       }
     }
     for (const FormProperty& p : node.properties) Assign(comp, *cls, p);
@@ -132,6 +142,10 @@ private:
       BindEvent(comp, target, *leaf, p);
       return;
     }
+    if (leaf->Kind() == PropKind::Reference) {
+      fixups_.push_back({target, leaf, &p.value});
+      return;
+    }
     AssignPropertyValue(target, *leaf, p.value, file_);
   }
 
@@ -153,8 +167,16 @@ private:
     SetComponentHandlerName(comp, event.Name(), v.text);
   }
 
+  // A reference read, assigned when every component is there.
+  struct Fixup {
+    ObjRef target;
+    const PropInfo* prop;
+    const FormValue* value;
+  };
+
   const std::string& file_;
   const ReadFormOptions& opt_;
+  std::vector<Fixup> fixups_;
   TComponent* root_ = nullptr;
   std::vector<TComponent*> created_;
   std::vector<const FormObject*> nodes_;

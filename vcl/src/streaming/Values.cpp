@@ -318,6 +318,46 @@ void AssignPropertyValue(ObjRef object, const PropInfo& prop, const FormValue& v
     case PropKind::Class:
       Refuse(file, v, "the properties of " + name + " one by one (" + name + ".Name = ...), not a value");
     case PropKind::Event: Refuse(file, v, "a property that takes a value; " + name + " is an event");
+    case PropKind::Reference: {
+      // Outside a form being read, names are those of the owner's components.
+      auto* component = dynamic_cast<TComponent*>(object.Object());
+      TComponent* root = component != nullptr && component->Owner() != nullptr ? component->Owner() : component;
+      AssignReferenceValue(object, prop, v, root, file);
+      return;
+    }
+  }
+}
+
+TComponent* FindFormComponent(TComponent* root, const std::string& name) {
+  if (root == nullptr || name.empty()) return nullptr;
+  if (SameText(root->Name(), name)) return root;
+  return root->FindComponent(name);
+}
+
+void AssignReferenceValue(ObjRef object, const PropInfo& prop, const FormValue& v, TComponent* root,
+                          const std::string& file) {
+  const std::string& name = prop.Name();
+  if (prop.ReadOnly()) Refuse(file, v, "a writable property (" + name + " is read-only)");
+  const std::string& target = prop.ObjectClass()->Name();
+  if (v.type != FormValue::Type::Ident || v.text.empty())
+    Refuse(file, v, "the name of a " + target + " for " + name + ", found " + Found(v));
+  TObject* value = nullptr;
+  if (!SameText(v.text, "nil")) {
+    value = FindFormComponent(root, v.text);
+    if (value == nullptr)
+      Refuse(file, v, "the name of a component on the form for " + name + ", found '" + v.text + "'");
+  }
+  try {
+    prop.SetReference(object, value);
+  } catch (const std::exception& e) {
+    // The class is checked as the reference is assigned; a refusal names it.
+    if (!prop.AcceptsReference(value)) {
+      const ClassInfo* cls = ClassInfoOf(value);
+      Refuse(file, v,
+             "a " + target + " for " + name + ", found '" + v.text + "', a " +
+                 (cls != nullptr ? cls->Name() : std::string("component of an unregistered class")));
+    }
+    Refuse(file, v, "a value that " + name + " accepts; its setter raised: " + e.what());
   }
 }
 
@@ -380,6 +420,12 @@ FormValue PropertyValue(ObjRef object, const PropInfo& prop) {
       return FormValue::Ident(o != nullptr ? EventHandlerName(o, prop.Name()) : std::string());
     }
     case PropKind::Class: throw EPropertyError(prop.Name() + " is a nested object and has no value of its own");
+    case PropKind::Reference: {
+      const auto* c = dynamic_cast<const TComponent*>(prop.GetReference(object));
+      if (c == nullptr) return FormValue::Ident("nil");
+      if (c->Name().empty()) throw EPropertyError(prop.Name() + " refers to a component without a name");
+      return FormValue::Ident(c->Name());
+    }
   }
   return {};
 }

@@ -12,8 +12,18 @@ namespace {
 // that a class whose nested object holds its own class cannot loop.
 constexpr int kMaxNestedObjects = 8;
 
+// A reference as the form writes it: the name of a component of the form.
+FormValue ReferenceValue(ObjRef object, const PropInfo& p, TComponent* root) {
+  const TObject* target = p.GetReference(object);
+  const auto* c = dynamic_cast<const TComponent*>(target);
+  if (c == nullptr || (c != root && c->Owner() != root) || c->Name().empty())
+    throw EPropertyError(p.Name() + " refers to a component that is not a named component of the form, " +
+                         "so the form could not be read back");
+  return FormValue::Ident(c->Name());
+}
+
 void WriteProperties(std::vector<FormProperty>& out, ObjRef object, const ClassInfo& cls, const std::string& prefix,
-                     TComponent* component, int level) {
+                     TComponent* component, TComponent* root, int level) {
   for (const PropInfo& p : cls.Properties()) {
     if (p.ReadOnly() || !p.IsStored(object)) continue;
     switch (p.Kind()) {
@@ -28,9 +38,13 @@ void WriteProperties(std::vector<FormProperty>& out, ObjRef object, const ClassI
         if (!sub || p.ObjectClass() == nullptr) break;
         if (level + 1 >= kMaxNestedObjects)
           throw EPropertyError(prefix + p.Name() + ": nested objects deeper than " + std::to_string(kMaxNestedObjects));
-        WriteProperties(out, sub, *p.ObjectClass(), prefix + p.Name() + ".", component, level + 1);
+        WriteProperties(out, sub, *p.ObjectClass(), prefix + p.Name() + ".", component, root, level + 1);
         break;
       }
+      case PropKind::Reference:
+        if (p.GetReference(object) != nullptr)
+          out.push_back({prefix + p.Name(), ReferenceValue(object, p, root), 0, 0});
+        break;
       default:
         if (p.HasDefault() && p.IsDefault(object)) break;
         out.push_back({prefix + p.Name(), PropertyValue(object, p), 0, 0});
@@ -45,8 +59,13 @@ void WriteProperties(std::vector<FormProperty>& out, ObjRef object, const ClassI
 // of the form's tree of controls and is not written (read back inside the
 // root, it would become the root's child).
 TComponent* Container(TComponent* component, TComponent* root) {
+  if (component == nullptr) return nullptr;
   TControl* control = dynamic_cast<TControl*>(component);
-  if (control == nullptr) return root;
+  if (control == nullptr) {
+    // One that stands in another component (a menu item in its menu) is
+    // written there, with that component's children, or not at all.
+    return component->GetParentComponent() != nullptr ? nullptr : root;
+  }
   TWinControl* parent = control->Parent();
   if (parent == root || (parent != nullptr && parent->Owner() == root)) return parent;
   return nullptr;
@@ -55,7 +74,7 @@ TComponent* Container(TComponent* component, TComponent* root) {
 // The components written inside each container, in the order the root owns them.
 using ChildLists = std::unordered_map<const TComponent*, std::vector<TComponent*>>;
 
-FormObject Node(TComponent* c, const ChildLists& children, int depth) {
+FormObject Node(TComponent* c, const ChildLists& children, TComponent* root, int depth) {
   if (depth > kMaxFormDepth)
     throw EPropertyError("controls nested deeper than " + std::to_string(kMaxFormDepth) + " cannot be written");
   const ClassInfo* cls = ClassInfoOf(c);
@@ -64,12 +83,13 @@ FormObject Node(TComponent* c, const ChildLists& children, int depth) {
   FormObject node;
   node.name = c->Name();
   node.className = cls->Name();
-  WriteProperties(node.properties, c, *cls, "", c, 0);
+  WriteProperties(node.properties, c, *cls, "", c, root, 0);
   auto it = children.find(c);
   if (it != children.end()) {
     node.children.reserve(it->second.size());
-    for (TComponent* k : it->second) node.children.push_back(Node(k, children, depth + 1));
+    for (TComponent* k : it->second) node.children.push_back(Node(k, children, root, depth + 1));
   }
+  c->GetChildren([&](TComponent* k) { node.children.push_back(Node(k, children, root, depth + 1)); });
   return node;
 }
 
@@ -92,5 +112,5 @@ std::string WriteForm(TComponent* root) {
                            "', which does not accept controls: the form could not be read back");
     children[container].push_back(k);
   }
-  return WriteFormText(Node(root, children, 1));
+  return WriteFormText(Node(root, children, root, 1));
 }
