@@ -786,9 +786,9 @@ void TAnalogMeter::Publish(ClassInfoBuilder<TAnalogMeter>& c) {
   PublishStandard(c, {"Align"});
   c.Color("Color", &TAnalogMeter::Color, &TAnalogMeter::SetColor);
   c.Prop("Font", &TAnalogMeter::GetFont, &TAnalogMeter::SetFont);
-  PublishStandard(c, {"ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible", "OnClick",
-                      "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnMouseDown", "OnMouseMove", "OnMouseUp",
-                      "OnStartDrag"});
+  PublishStandard(
+      c, {"ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible", "OnClick", "OnDblClick",
+          "OnDragDrop", "OnDragOver", "OnEndDrag", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDrag"});
 }
 
 void AnalogMeter_RegisterClasses() { zudadaru::RegisterUnitClass<TAnalogMeter, TCustomControl>("TAnalogMeter"); }
