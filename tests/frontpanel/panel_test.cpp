@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "ShownPanel.h"
 #include "support/ControlTest.h"
 #include "vcl/Host.h"
 
@@ -28,28 +29,12 @@ uint64_t Checksum(TBitmap* surface, const TRect& r) {
   return h;
 }
 
-struct PanelFixture : ::testing::Test {
-  THeadlessHost host;
-  std::unique_ptr<TFrontPanel> panel;
-
-  void SetUp() override {
-    panel = std::make_unique<TFrontPanel>(nullptr, 60);
-    host.Show(panel.get());
-    host.PaintPending();
-  }
-  void TearDown() override { panel.reset(); }
-
+struct PanelFixture : ShownPanel {
   // One line, as the timer makes them at 60 a second, and the host's time
   // with it (the LED blinks on the host's timers).
   void Line() {
     panel->NextLine();
     host.Advance(16);
-  }
-  // The centre of a control in form coordinates.
-  static TPoint Centre(TControl* c) { return c->ClientToScreen({c->Width() / 2, c->Height() / 2}); }
-  void ClickOn(TControl* c) {
-    const TPoint p = Centre(c);
-    host.Click(p.X, p.Y);
   }
   // Form coordinates of (x, y) in the display `c` (spectrum or waterfall).
   static TPoint At(TControl* c, int x, int y) { return c->ClientToScreen({x, y}); }

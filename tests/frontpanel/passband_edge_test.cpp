@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Panel.h"
+#include "ShownPanel.h"
 #include "vcl/Host.h"
 
 namespace {
@@ -39,15 +40,7 @@ TEST(PassbandEdge, TheWidthThatPutsAnEdgeThere) {
   }
 }
 
-struct EdgeFixture : ::testing::Test {
-  THeadlessHost host;
-  std::unique_ptr<TFrontPanel> panel;
-
-  void SetUp() override {
-    panel = std::make_unique<TFrontPanel>(nullptr, 60);
-    host.Show(panel.get());
-    host.PaintPending();
-  }
+struct EdgeFixture : ShownPanel {
   // Form coordinates of x on the spectrum, half way down.
   TPoint On(double x) const {
     return panel->Spectrum()->ClientToScreen({static_cast<int>(std::lround(x)), panel->Spectrum()->Height() / 2});

@@ -6,18 +6,12 @@
 #include <memory>
 
 #include "Panel.h"
+#include "ShownPanel.h"
 #include "vcl/Host.h"
 
 namespace {
 
-struct SliderFocus : ::testing::Test {
-  THeadlessHost host;
-  std::unique_ptr<TFrontPanel> panel;
-  void SetUp() override {
-    panel = std::make_unique<TFrontPanel>(nullptr, 60);
-    host.Show(panel.get());
-    host.PaintPending();
-  }
+struct SliderFocus : ShownPanel {
   TColor ValueColor(const char* name) const {
     return static_cast<TLabel*>(panel->FindComponent(name))->Font()->Color();
   }

@@ -10,6 +10,7 @@
 
 #include "Panel.h"
 #include "PanelRigTarget.h"
+#include "ShownPanel.h"
 #include "support/ControlTest.h"
 #include "vcl/Host.h"
 
@@ -17,19 +18,9 @@ namespace {
 
 using Mode = PanelReceiver::Mode;
 
-struct WideFmFixture : ::testing::Test {
-  THeadlessHost host;
-  std::unique_ptr<TFrontPanel> panel;
-
-  void SetUp() override {
-    panel = std::make_unique<TFrontPanel>(nullptr, 50);
-    host.Show(panel.get());
-    host.PaintPending();
-  }
-  void TearDown() override { panel.reset(); }
+struct WideFmFixture : ShownPanel {
   void ClickOn(TControl* c) {
-    const TPoint p = c->ClientToScreen({c->Width() / 2, c->Height() / 2});
-    host.Click(p.X, p.Y);
+    ShownPanel::ClickOn(c);
     host.PaintPending();
   }
   TKeySection& Keys() { return *panel->Keys(); }
