@@ -219,8 +219,8 @@ void TFrontPanel::ShowTuning() {
                            PanelReceiver::ModeName(FReceiver->GetMode()) + (drm ? " (not decoded)" : "") +
                            Format(" %.1f kHz wide", FReceiver->Bandwidth() / 1000) +
                            (!problem.empty()           ? "  " + problem
-                            : FReceiver->CanMoveBand() ? std::string(" (click or wheel; Ctrl+wheel: band width)")
-                                                       : std::string(" (click or wheel on the display)"));
+                            : FReceiver->CanMoveBand() ? std::string(" (click, wheel, type; Ctrl+wheel: band width)")
+                                                       : std::string(" (click the display, or type on the readout)"));
   if (text != FTuningLabel->Caption()) FTuningLabel->SetCaption(text);
   if (FIndicators) FIndicators->SetFrequency(FReceiver->Tuning());
   if (FDisplay) FDisplay->ShowTuning();
