@@ -298,4 +298,14 @@ TEST(SimulatedPanel, RecSaysTheBandIsNotRecorded) {
   EXPECT_NE(panel.TuningText().find("not recorded"), std::string::npos) << panel.TuningText();
 }
 
+TEST_F(IqPanelFixture, WideFmOnABandTooNarrowForItSaysItIsHeardAsFm) {
+  // 50 kS/s holds no wide FM channel: the channel hears it as narrow FM.
+  Make(std::make_unique<LoopSource>(radio_test::Tone(50000, 5000, 0.1, 5000), 50000, kCenter));
+  panel->SelectMode(PanelReceiver::Mode::WFM);
+  EXPECT_NE(panel->TuningText().find("WFM (band too narrow: heard as FM)"), std::string::npos) << panel->TuningText();
+  Make(radio_test::Tone(kRate, 30000, 0.1, static_cast<size_t>(kRate / 10)));  // 192 kS/s holds it
+  panel->SelectMode(PanelReceiver::Mode::WFM);
+  EXPECT_EQ(panel->TuningText().find("too narrow"), std::string::npos) << panel->TuningText();
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "FrontPanelForm.h"
 #include "NamedControl.h"
 #include "PanelLayout.h"
+#include "radio/WideFm.h"
 
 static_assert(TKeySection::kWideFm == static_cast<int>(PanelReceiver::Mode::WFM));
 
@@ -214,9 +215,13 @@ void TFrontPanel::ShowBand() {
 void TFrontPanel::ShowTuning() {
   // DRM is offered as a mode but not decoded: the label says so.
   const bool drm = FReceiver->GetMode() == PanelReceiver::Mode::DRM;
+  // A band narrower than wide FM needs is heard as narrow FM: the label says so.
+  const bool narrowWfm = FReceiver->GetMode() == PanelReceiver::Mode::WFM &&
+                         FReceiver->StopHz() - FReceiver->StartHz() < radio::WideFm::kMinRate;
   const std::string problem = FReceiver->Problem().empty() ? FRecordNote : FReceiver->Problem();
   const std::string text = Format("%.3f kHz ", FReceiver->Tuning() / 1000) +
                            PanelReceiver::ModeName(FReceiver->GetMode()) + (drm ? " (not decoded)" : "") +
+                           (narrowWfm ? " (band too narrow: heard as FM)" : "") +
                            Format(" %.1f kHz wide", FReceiver->Bandwidth() / 1000) +
                            (!problem.empty()           ? "  " + problem
                             : FReceiver->CanMoveBand() ? std::string(" (click, wheel, type; Ctrl+wheel: band width)")
