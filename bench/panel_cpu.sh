@@ -94,4 +94,4 @@ echo "  $c % of one core ($(sed -n 's/^frontpanel: \(.*lines\) in.*/\1/p' "$work
 kill "$xvfb_pid" 2>/dev/null || true
 wait "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=""
-awk -v b="$b" -v c="$c" 'BEGIN { printf "ratio c / b: %.2f\n", b > 0 ? c / b : 0 }'
+awk -v b="$b" -v c="$c" 'BEGIN { printf "ratio c / b: %.2f\n", (b > 0 ? c / b : 0) }'
