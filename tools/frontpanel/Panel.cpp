@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <limits>
 #include <string>
 
 #include "FrontPanelForm.h"
+#include "MeterNeedle.h"
 #include "NamedControl.h"
 #include "PanelLayout.h"
 
@@ -18,28 +17,6 @@ std::string Format(const char* fmt, double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, fmt, v);
   return buf;
-}
-
-// Whether the S-meter's needle is drawn elsewhere at `to` than at `from`:
-// its tip is the one part of the needle that follows the reading, on the
-// meter's face at the anti-aliasing multiple, with the meter's own arc
-// (SMeterGeometry.h). A meter whose picture is not laid out for its size
-// yet, and readings that are not numbers, always count as a move.
-bool NeedleMoves(const TSMeter& meter, float from, float to) {
-  const TBitmap* picture = meter.Picture();
-  if (!std::isfinite(from) || !std::isfinite(to) || !picture || picture->Width() != meter.Width() ||
-      picture->Height() != meter.Height())
-    return true;
-  const int m = meter.GetAAMultipler();
-  const auto times = [m](int size) {
-    return static_cast<int>(std::min<int64_t>(int64_t{size} * m, std::numeric_limits<int>::max()));
-  };
-  const smeter::ArcGeometry g = smeter::ComputeArc(meter.Style(), meter.Angle(), times(meter.Width()),
-                                                   times(meter.Height()), smeter::ScaledLength(meter.Margin(), m));
-  const auto tip = [&](float position) {
-    return smeter::PointAt(g, smeter::ReadingAngle(g, position, meter.Scale()), g.R);
-  };
-  return !(tip(from) == tip(to));
 }
 
 // A reading of the meter's scale as it is spoken: S0 .. S9 below S9 (two
@@ -177,7 +154,7 @@ void TFrontPanel::NextLine() {
   // reading; a change too small to move the needle's tip by a pixel of the
   // meter's face would draw the same picture, and is not given.
   const float position = static_cast<float>(FBallistics.Value());
-  if (NeedleMoves(*FMeter, FMeter->Position(), position)) FMeter->SetFPosition(position);
+  if (frontpanel::NeedleMoves(*FMeter, FMeter->Position(), position)) FMeter->SetFPosition(position);
   // The level readout: the S units and dBm in the passband now, and the
   // meter's held peak.
   const double dbm = FReceiver->LevelAtTuning();
