@@ -12,7 +12,9 @@
 //     that asked, unless that region covered it; then its windowed children.
 //  4. PaintRegion: the region, in form coordinates, is cut to the control's
 //     visible part; the pixels of its windowed children there are put
-//     aside; a surface DC (SurfaceDc.cpp) with the control's origin, clipped
+//     aside (PutAside: taken when the surface is about to change, so a
+//     paint that changes nothing there copies nothing); a surface DC
+//     (SurfaceDc.cpp) with the control's origin, clipped
 //     to the region's bounding box, carries
 //       WM_ERASEBKGND  the region filled with Color, unless csOpaque,
 //       WM_PAINT       the control's PaintWindow, with the pixels of its
