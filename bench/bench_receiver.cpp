@@ -69,4 +69,34 @@ void BM_ReceiverCu8(benchmark::State& state) {
 }
 BENCHMARK(BM_ReceiverCu8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same in each mode (the argument is radio::Mode's value), at the
+// mode's customary bandwidth; the label names the mode.
+void BM_ReceiverCu8Mode(benchmark::State& state) {
+  const auto mode = static_cast<radio::Mode>(state.range(0));
+  radio::IqFileOptions file;
+  file.path = Recording();
+  file.rate = kRate;
+  file.centerHz = 7200000;
+  radio::EngineOptions o;
+  o.realTime = false;
+  o.soundDevice = false;
+  o.linesPerSecond = 60;
+  o.audioOutPath = (std::filesystem::temp_directory_path() / "zd_bench_audio.wav").string();
+  radio::Engine engine(radio::OpenIqFile(file), o);
+  engine.SetMode(mode);
+  engine.SetBandwidthHz(radio::DefaultBandwidthHz(mode));
+  engine.SetTuningHz(7300000);
+  const uint64_t block = static_cast<uint64_t>(kRate / 10);
+  engine.Process(block);
+  for (auto _ : state) engine.Process(block);
+  const double samples = static_cast<double>(state.iterations()) * static_cast<double>(block);
+  state.SetItemsProcessed(static_cast<int64_t>(samples));
+  state.SetLabel(radio::ModeName(mode));
+  state.counters["x_real_time"] = benchmark::Counter(samples / kRate, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReceiverCu8Mode)
+    ->DenseRange(0, static_cast<int>(radio::Mode::WFM))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace

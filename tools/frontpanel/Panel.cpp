@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FrontPanelForm.h"
+#include "MeterNeedle.h"
 #include "NamedControl.h"
 #include "PanelLayout.h"
 #include "radio/WideFm.h"
@@ -170,7 +171,11 @@ void TFrontPanel::NextLine() {
   }
   FDisplay->ShowLines();
   FBallistics.Update(PanelReceiver::ToMeterReading(FReceiver->LevelAtTuning()), FLineSeconds);
-  FMeter->SetFPosition(static_cast<float>(FBallistics.Value()));
+  // The meter draws its needle anew, anti-aliased, at every change of the
+  // reading; a change too small to move the needle's tip by a pixel of the
+  // meter's face would draw the same picture, and is not given.
+  const float position = static_cast<float>(FBallistics.Value());
+  if (frontpanel::NeedleMoves(*FMeter, FMeter->Position(), position)) FMeter->SetFPosition(position);
   // The level readout: the S units and dBm in the passband now, and the
   // meter's held peak.
   const double dbm = FReceiver->LevelAtTuning();

@@ -34,8 +34,10 @@ void TPhaseBarSection::SetIQ(double i, double q) {
 void TPhaseBarSection::SetBufferFill(double fraction) {
   if (!std::isfinite(fraction)) return;
   const int percent = static_cast<int>(Round(std::clamp(fraction, 0.0, 1.0) * 100.0));
-  FBar->SetBarColor(kFillColor);
-  FBar->SetPosition(percent);
+  // The bar repaints at each set: only what changed is set (it changes
+  // every few lines; the lines come 60 times a second).
+  if (FBar->BarColor() != kFillColor) FBar->SetBarColor(kFillColor);
+  if (FBar->Position() != percent) FBar->SetPosition(percent);
   char text[32];
   std::snprintf(text, sizeof text, "buffer: %d %%", percent);
   FBarLabel->SetCaption(text);

@@ -12,7 +12,9 @@
 //     that asked, unless that region covered it; then its windowed children.
 //  4. PaintRegion: the region, in form coordinates, is cut to the control's
 //     visible part; the pixels of its windowed children there are put
-//     aside; a surface DC (SurfaceDc.cpp) with the control's origin, clipped
+//     aside (PutAside: taken when the surface is about to change, so a
+//     paint that changes nothing there copies nothing); a surface DC
+//     (SurfaceDc.cpp) with the control's origin, clipped
 //     to the region's bounding box, carries
 //       WM_ERASEBKGND  the region filled with Color, unless csOpaque,
 //       WM_PAINT       the control's PaintWindow, with the pixels of its
@@ -35,46 +37,109 @@
 #include <cstring>
 
 #include "controls/ControlsImpl.h"
+#include "gdi/GdiInternal.h"
+#include "gdi/GdiObjects.h"
 #include "rtl/ScopeGuard.h"
 
 namespace {
-// Pixels put aside while a parent paints over its windowed children.
-struct SavedPixels {
-  TRect rect;
-  std::vector<uint8_t> bytes;
-};
-
-void SavePixels(TBitmap* surface, const TRect& r, std::vector<SavedPixels>& out) {
-  if (r.IsEmpty()) return;
-  SavedPixels s;
-  s.rect = r;
-  const size_t rowBytes = static_cast<size_t>(r.Width()) * 4;
-  s.bytes.resize(rowBytes * static_cast<size_t>(r.Height()));
-  for (int y = r.Top; y < r.Bottom; ++y) {
-    const auto* row = static_cast<const uint8_t*>(surface->ScanLine(y));
-    std::memcpy(s.bytes.data() + rowBytes * static_cast<size_t>(y - r.Top), row + static_cast<size_t>(r.Left) * 4,
-                rowBytes);
-  }
-  out.push_back(std::move(s));
+// Buffers of pixels put aside, kept from one paint to the next: a paint
+// puts aside up to a few hundred kilobytes many times a second, and fresh
+// buffers would be zeroed (and mapped anew by the allocator) each time.
+// Painting runs on the user-interface thread; a few buffers are enough.
+constexpr size_t kSpareBuffers = 8;
+std::vector<std::vector<uint8_t>>& SpareBuffers() {
+  thread_local std::vector<std::vector<uint8_t>> spare;
+  return spare;
 }
 
-void RestorePixels(TBitmap* surface, const std::vector<SavedPixels>& saved) {
-  // A paint handler may have shrunk the surface meanwhile.
-  const TRect bounds{0, 0, surface->Width(), surface->Height()};
-  for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
-    const TRect r = it->rect.Intersect(bounds);
-    if (r.IsEmpty()) continue;
-    const size_t rowBytes = static_cast<size_t>(it->rect.Width()) * 4;
-    const size_t copy = static_cast<size_t>(r.Width()) * 4;
-    for (int y = r.Top; y < r.Bottom; ++y) {
-      auto* row = static_cast<uint8_t*>(surface->ScanLine(y));
-      std::memcpy(row + static_cast<size_t>(r.Left) * 4,
-                  it->bytes.data() + rowBytes * static_cast<size_t>(y - it->rect.Top) +
-                      static_cast<size_t>(r.Left - it->rect.Left) * 4,
-                  copy);
+std::vector<uint8_t> TakeBuffer(size_t size) {
+  std::vector<std::vector<uint8_t>>& spare = SpareBuffers();
+  std::vector<uint8_t> b;
+  if (!spare.empty()) {
+    b = std::move(spare.back());
+    spare.pop_back();
+  }
+  if (b.size() < size) b.resize(size);
+  return b;
+}
+
+void GiveBack(std::vector<uint8_t>&& b) {
+  std::vector<std::vector<uint8_t>>& spare = SpareBuffers();
+  if (spare.size() < kSpareBuffers) spare.push_back(std::move(b));
+}
+
+// Pixels of the form's surface that a paint may draw over, put back after
+// it. They are taken when the surface is about to change (the surface's
+// bitmap tells its watches before the first change), which leaves them as
+// they were when the paint began; a paint that changes nothing there (a
+// form without a paint handler, painted because a label beside its meters
+// changed) copies nothing at all.
+class PutAside : public GdiBitmap::ChangeWatch {
+public:
+  explicit PutAside(TBitmap* surface) : FSurface(surface), FPixels(ToBitmap(surface->Handle())) {}
+  ~PutAside() override {
+    for (Saved& s : FSaved) GiveBack(std::move(s.bytes));
+  }
+
+  void Add(const TRect& r) {
+    if (!r.IsEmpty()) FRects.push_back(r);
+  }
+
+  // Watches the surface from now on (held by the bitmap while it waits).
+  static void Watch(const std::shared_ptr<PutAside>& aside) {
+    if (aside->FRects.empty() || !aside->FPixels || aside->FPixels->bytesPerPixel != 4) return;
+    aside->FPixels->watches.push_back(aside);
+  }
+
+  // Puts the pixels back onto `surfaceNow`, the surface the control stands
+  // on after the paint (null when it left the form), when that is still
+  // the surface they came from; stops watching.
+  void PutBack(TBitmap* surfaceNow) {
+    FDone = true;
+    if (surfaceNow != FSurface || !FPixels || ToBitmap(FSurface->Handle()) != FPixels) return;
+    auto& w = FPixels->watches;
+    w.erase(std::remove_if(w.begin(), w.end(), [this](const auto& p) { return p.get() == this; }), w.end());
+    // A paint handler may have shrunk the surface meanwhile.
+    const TRect bounds{0, 0, FPixels->width, FPixels->height};
+    for (auto it = FSaved.rbegin(); it != FSaved.rend(); ++it) {
+      const TRect r = it->rect.Intersect(bounds);
+      if (r.IsEmpty()) continue;
+      const size_t rowBytes = static_cast<size_t>(it->rect.Width()) * 4;
+      const size_t copy = static_cast<size_t>(r.Width()) * 4;
+      for (int y = r.Top; y < r.Bottom; ++y) {
+        std::memcpy(FPixels->Row(y) + static_cast<size_t>(r.Left) * 4,
+                    it->bytes.data() + rowBytes * static_cast<size_t>(y - it->rect.Top) +
+                        static_cast<size_t>(r.Left - it->rect.Left) * 4,
+                    copy);
+      }
     }
   }
-}
+
+  void BeforeChange() override {
+    if (FDone) return;
+    const GdiBitmap& pixels = *FPixels;
+    for (const TRect& r : FRects) {
+      Saved s{r, TakeBuffer(static_cast<size_t>(r.Width()) * 4 * static_cast<size_t>(r.Height()))};
+      const size_t rowBytes = static_cast<size_t>(r.Width()) * 4;
+      for (int y = r.Top; y < r.Bottom; ++y) {
+        std::memcpy(s.bytes.data() + rowBytes * static_cast<size_t>(y - r.Top),
+                    pixels.Row(y) + static_cast<size_t>(r.Left) * 4, rowBytes);
+      }
+      FSaved.push_back(std::move(s));
+    }
+  }
+
+private:
+  struct Saved {
+    TRect rect;
+    std::vector<uint8_t> bytes;  // may be longer than the rectangle needs: buffers are reused
+  };
+  TBitmap* FSurface;
+  GdiBitmap* FPixels;
+  std::vector<TRect> FRects;  // within the surface
+  std::vector<Saved> FSaved;
+  bool FDone = false;
+};
 
 }  // namespace
 
@@ -95,10 +160,11 @@ void ControlsImpl::PaintRegion(TWinControl* control, const std::vector<TRect>& c
   if (focusRect) region.assign(1, box);
   TBitmap* surface = form->FSurface.get();
 
-  std::vector<SavedPixels> saved;
+  auto aside = std::make_shared<PutAside>(surface);
   for (TWinControl* w : control->FWinChildren) {
-    if (w->Visible()) SavePixels(surface, VisibleRect(w).Intersect(box), saved);
+    if (w->Visible()) aside->Add(VisibleRect(w).Intersect(box));
   }
+  PutAside::Watch(aside);
 
   HDC dc = MakeSurfaceDc(form, org, box);
   TScopeGuard restore([control, previousRegion = control->FPaintRegion, wasPainting = control->FPainting, dc] {
@@ -113,9 +179,7 @@ void ControlsImpl::PaintRegion(TWinControl* control, const std::vector<TRect>& c
   // The focus rectangle over its painting, beneath its windowed children.
   if (focusRect && ShowsFocusRect(control)) DrawFocusDots(control, region);
 
-  if (TForm* now = SurfaceForm(control); now == form && form->FSurface.get() == surface) {
-    RestorePixels(surface, saved);
-  }
+  aside->PutBack(SurfaceForm(control) == form ? form->FSurface.get() : nullptr);
   form->FChangedArea = UnionRect(form->FChangedArea, box);
 }
 
@@ -137,17 +201,18 @@ void ControlsImpl::PaintOpaqueChild(TControl* child) {
     }
   }
   TBitmap* surface = form->FSurface.get();
-  std::vector<SavedPixels> saved;
+  auto aside = std::make_shared<PutAside>(surface);
   for (TWinControl* w : parent->FWinChildren) {
-    if (w->Visible()) SavePixels(surface, VisibleRect(w).Intersect(vis), saved);
+    if (w->Visible()) aside->Add(VisibleRect(w).Intersect(vis));
   }
+  PutAside::Watch(aside);
   std::vector<TRect> region{vis};
   {
     TScopeGuard restore([parent, previous = parent->FPaintRegion] { parent->FPaintRegion = previous; });
     parent->FPaintRegion = &region;
     parent->PaintControls(nullptr, child);
   }
-  if (SurfaceForm(child) == form && form->FSurface.get() == surface) RestorePixels(surface, saved);
+  aside->PutBack(SurfaceForm(child) == form ? form->FSurface.get() : nullptr);
   form->FChangedArea = UnionRect(form->FChangedArea, vis);
 }
 
@@ -167,12 +232,13 @@ void ControlsImpl::PaintAroundOpaqueChildren(TWinControl* control, const std::fu
   }
   TBitmap* surface = form->FSurface.get();
   const TRect box = control->FPaintRegion ? BoundingBox(*control->FPaintRegion) : VisibleRect(control);
-  std::vector<SavedPixels> saved;
+  auto aside = std::make_shared<PutAside>(surface);
   for (TControl* c : control->FGraphicChildren) {
-    if (c->Visible() && c->ControlStyle().Contains(csOpaque)) SavePixels(surface, VisibleRect(c).Intersect(box), saved);
+    if (c->Visible() && c->ControlStyle().Contains(csOpaque)) aside->Add(VisibleRect(c).Intersect(box));
   }
+  PutAside::Watch(aside);
   paint();
-  if (SurfaceForm(control) == form && form->FSurface.get() == surface) RestorePixels(surface, saved);
+  aside->PutBack(SurfaceForm(control) == form ? form->FSurface.get() : nullptr);
 }
 
 bool ControlsImpl::PaintTree(TWinControl* w) {

@@ -57,10 +57,19 @@ int64_t BitmapMemoryInUse() { return gPixelBytes.load(); }
 
 int64_t SetBitmapMemoryLimit(int64_t bytes) { return gPixelLimit.exchange(std::max<int64_t>(bytes, 0)); }
 
+void GdiBitmap::TellWatches() {
+  // Each watch is told once: a watch that reads or writes the pixels in
+  // BeforeChange finds the list empty.
+  std::vector<std::shared_ptr<ChangeWatch>> told;
+  told.swap(watches);
+  for (const auto& w : told) w->BeforeChange();
+}
+
 void GdiBitmap::Resize(int w, int h, int bpp, uint32_t fill) {
   w = std::max(w, 0);
   h = std::max(h, 0);
   if (w == width && h == height && bpp == bytesPerPixel) return;
+  WillChange();
   const int newStride = StrideFor(w, bpp);
   PixelBuffer out(static_cast<size_t>(newStride) * static_cast<size_t>(h));
   GdiBitmap fresh;

@@ -79,7 +79,22 @@ struct GdiBitmap : GdiObject {
   int bytesPerPixel = 4;
   int stride = 0;
   PixelBuffer bits;
-  uint8_t* Row(int y) { return bits.data() + static_cast<size_t>(y) * static_cast<size_t>(stride); }
+  // Told once, just before the next change of the pixels: every change goes
+  // through a writable Row, SetPixelValue or Resize. The paint cycle puts
+  // aside what a paint may draw over only when something is drawn at all.
+  struct ChangeWatch {
+    virtual ~ChangeWatch() = default;
+    virtual void BeforeChange() = 0;
+  };
+  std::vector<std::shared_ptr<ChangeWatch>> watches;
+  void WillChange() {
+    if (!watches.empty()) TellWatches();
+  }
+  void TellWatches();
+  uint8_t* Row(int y) {
+    WillChange();
+    return bits.data() + static_cast<size_t>(y) * static_cast<size_t>(stride);
+  }
   const uint8_t* Row(int y) const { return bits.data() + static_cast<size_t>(y) * static_cast<size_t>(stride); }
   // Reallocates to w x h at bpp bytes a pixel, keeping the old picture at the
   // top left (converted when the depth changes) and filling new pixels with `fill`.

@@ -136,7 +136,14 @@ void* TBitmap::ScanLine(int row) {
   return b->Row(row);
 }
 
-const void* TBitmap::ScanLine(int row) const { return const_cast<TBitmap*>(this)->ScanLine(row); }
+const void* TBitmap::ScanLine(int row) const {
+  // Reading changes nothing: the bitmap's change watches are not told.
+  const GdiBitmap* b = ToBitmap(FHandle);
+  if (!b || row < 0 || row >= b->height || b->width == 0) {
+    throw EInvalidGraphicOperation("Scan line index out of range");
+  }
+  return b->Row(row);
+}
 
 TCanvas* TBitmap::Canvas() { return FCanvas.get(); }
 

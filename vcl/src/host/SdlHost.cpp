@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <unordered_map>
 
@@ -114,7 +115,19 @@ struct TWindowHost::Impl {
       auto* first = static_cast<uint8_t*>(bitmap->ScanLine(r.Top)) + static_cast<ptrdiff_t>(r.Left) * bpp;
       SDL_Surface* source = nullptr;
       bool direct = false;
-      if (s == 1) {
+      if (s == 1 && bpp == 4 && target->format->format == kFormat32 && r.Right <= target->w && r.Bottom <= target->h &&
+          !SDL_MUSTLOCK(target)) {
+        // The window's own pixels have the surface's layout: the rows are
+        // copied straight in (a plain copy is faster than SDL's blit).
+        auto* corner = static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(r.Top) * target->pitch +
+                       static_cast<ptrdiff_t>(r.Left) * 4;
+        const size_t rowBytes = static_cast<size_t>(r.Width()) * 4;
+        const ptrdiff_t stride = bitmap->Stride();
+        for (int y = 0; y < r.Height(); ++y) {
+          std::memcpy(corner + static_cast<ptrdiff_t>(y) * target->pitch, first + y * stride, rowBytes);
+        }
+        direct = true;
+      } else if (s == 1) {
         source = SDL_CreateRGBSurfaceWithFormatFrom(first, r.Width(), r.Height(), bpp * 8, bitmap->Stride(),
                                                     bpp == 3 ? kFormat24 : kFormat32);
       } else if (target->format->format == SDL_PIXELFORMAT_RGB888 && r.Right * s <= target->w &&
