@@ -278,6 +278,8 @@ TEST(Bitmap, ResizeWritesEveryByteOfTheNewRows) {
     TBitmap b(3, 2, format);
     b.Canvas()->SetPixel(0, 0, clRed);
     b.Canvas()->SetPixel(2, 1, clBlue);
+    // A fourth byte written straight into a kept pixel is cleared too.
+    if (b.BytesPerPixel() == 4) static_cast<uint8_t*>(b.ScanLine(0))[3] = 0xAB;
     b.SetSize(7, 4);
     const int bpp = b.BytesPerPixel();
     for (int y = 0; y < 4; ++y) {

@@ -80,8 +80,10 @@ void GdiBitmap::Resize(int w, int h, int bpp, uint32_t fill) {
   fresh.bits = std::move(out);
   const int keepW = std::min(w, width), keepH = std::min(h, height);
   // New pixels are copied from one row of the fill colour, so that making a
-  // bitmap costs a block copy a row rather than a call a pixel; the kept
-  // pixels go one by one (converted, with the fourth byte cleared).
+  // bitmap costs a block copy a row rather than a call a pixel. Kept pixels
+  // are copied a row at a time when the depth stays (a form's surface
+  // resized as its bounds are read), else one by one, converted; either way
+  // the fourth byte is cleared, as SetPixelValue does.
   std::vector<uint8_t> fillRow(static_cast<size_t>(newStride));
   for (int x = 0; x < w; ++x) {
     uint8_t* p = fillRow.data() + static_cast<size_t>(x) * static_cast<size_t>(bpp);
@@ -91,7 +93,14 @@ void GdiBitmap::Resize(int w, int h, int bpp, uint32_t fill) {
   }
   for (int y = 0; y < h; ++y) {
     const int kept = y < keepH ? std::max(keepW, 0) : 0;
-    for (int x = 0; x < kept; ++x) fresh.SetPixelValue(x, y, GetPixelValue(x, y));
+    if (bpp == bytesPerPixel && kept > 0) {
+      uint8_t* row = fresh.Row(y);
+      std::memcpy(row, Row(y), static_cast<size_t>(kept) * static_cast<size_t>(bpp));
+      if (bpp == 4)
+        for (int x = 0; x < kept; ++x) row[static_cast<size_t>(x) * 4 + 3] = 0;
+    } else {
+      for (int x = 0; x < kept; ++x) fresh.SetPixelValue(x, y, GetPixelValue(x, y));
+    }
     const size_t from = static_cast<size_t>(kept) * static_cast<size_t>(bpp);
     const size_t to = static_cast<size_t>(w) * static_cast<size_t>(bpp);
     if (to > from) std::memcpy(fresh.Row(y) + from, fillRow.data() + from, to - from);
