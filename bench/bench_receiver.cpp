@@ -46,33 +46,10 @@ const std::string& Recording() {
   return path;
 }
 
-void BM_ReceiverCu8(benchmark::State& state) {
-  radio::IqFileOptions file;
-  file.path = Recording();
-  file.rate = kRate;
-  file.centerHz = 7200000;
-  radio::EngineOptions o;
-  o.realTime = false;
-  o.soundDevice = false;
-  o.linesPerSecond = 60;
-  o.audioOutPath = (std::filesystem::temp_directory_path() / "zd_bench_audio.wav").string();
-  radio::Engine engine(radio::OpenIqFile(file), o);
-  engine.SetMode(radio::Mode::AM);
-  engine.SetBandwidthHz(9000);
-  engine.SetTuningHz(7300000);
-  const uint64_t block = static_cast<uint64_t>(kRate / 10);  // a tenth of a second a step
-  engine.Process(block);                                     // filters made, buffers sized
-  for (auto _ : state) engine.Process(block);
-  const double samples = static_cast<double>(state.iterations()) * static_cast<double>(block);
-  state.SetItemsProcessed(static_cast<int64_t>(samples));
-  state.counters["x_real_time"] = benchmark::Counter(samples / kRate, benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_ReceiverCu8)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same in each mode (the argument is radio::Mode's value), at the
-// mode's customary bandwidth; the label names the mode.
-void BM_ReceiverCu8Mode(benchmark::State& state) {
-  const auto mode = static_cast<radio::Mode>(state.range(0));
+// The whole receiver on the recording, as fast as it goes, in `mode` at
+// `bandwidthHz`: a tenth of a second a step, after one step that makes the
+// filters and sizes the buffers.
+void RunReceiver(benchmark::State& state, radio::Mode mode, double bandwidthHz) {
   radio::IqFileOptions file;
   file.path = Recording();
   file.rate = kRate;
@@ -84,15 +61,25 @@ void BM_ReceiverCu8Mode(benchmark::State& state) {
   o.audioOutPath = (std::filesystem::temp_directory_path() / "zd_bench_audio.wav").string();
   radio::Engine engine(radio::OpenIqFile(file), o);
   engine.SetMode(mode);
-  engine.SetBandwidthHz(radio::DefaultBandwidthHz(mode));
+  engine.SetBandwidthHz(bandwidthHz);
   engine.SetTuningHz(7300000);
   const uint64_t block = static_cast<uint64_t>(kRate / 10);
   engine.Process(block);
   for (auto _ : state) engine.Process(block);
   const double samples = static_cast<double>(state.iterations()) * static_cast<double>(block);
   state.SetItemsProcessed(static_cast<int64_t>(samples));
-  state.SetLabel(radio::ModeName(mode));
   state.counters["x_real_time"] = benchmark::Counter(samples / kRate, benchmark::Counter::kIsRate);
+}
+
+void BM_ReceiverCu8(benchmark::State& state) { RunReceiver(state, radio::Mode::AM, 9000); }
+BENCHMARK(BM_ReceiverCu8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same in each mode (the argument is radio::Mode's value), at the
+// mode's customary bandwidth; the label names the mode.
+void BM_ReceiverCu8Mode(benchmark::State& state) {
+  const auto mode = static_cast<radio::Mode>(state.range(0));
+  state.SetLabel(radio::ModeName(mode));
+  RunReceiver(state, mode, radio::DefaultBandwidthHz(mode));
 }
 BENCHMARK(BM_ReceiverCu8Mode)
     ->DenseRange(0, static_cast<int>(radio::Mode::WFM))

@@ -45,18 +45,7 @@ fi
 
 # --------------------------------------------------------------- 2. in a window
 
-for tool in Xvfb xdotool python3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed (apt-get install xvfb xdotool python3)"
-    ((FAILED)) && exit 1
-    exit 77
-  fi
-done
-if ! have_xwindow; then
-  echo "SKIP: python3 cannot load libX11; the screen cannot be read"
-  ((FAILED)) && exit 1
-  exit 77
-fi
+need_window_tools
 
 if ! start_xvfb 2560x1440x24; then
   fail "Xvfb did not start"

@@ -86,6 +86,25 @@ have_xwindow() {
     python3 -c 'import ctypes, ctypes.util; ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")' 2>/dev/null
 }
 
+# Ends the script with status 77 (skipped), or 1 when something has failed
+# already, unless Xvfb, xdotool and python3 with libX11 are here to drive a
+# window and read the screen.
+need_window_tools() {
+  local tool
+  for tool in Xvfb xdotool python3; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIP: $tool is not installed (apt-get install xvfb xdotool python3)"
+      ((FAILED)) && exit 1
+      exit 77
+    fi
+  done
+  if ! have_xwindow; then
+    echo "SKIP: python3 cannot load libX11; the screen cannot be read"
+    ((FAILED)) && exit 1
+    exit 77
+  fi
+}
+
 # True when the server on display $1 is ours: its lock file holds our pid.
 xvfb_ours() {
   local pid

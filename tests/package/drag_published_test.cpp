@@ -11,25 +11,14 @@
 #include <vector>
 
 #include "rtl/TypInfo.h"
+#include "support/PublishedProperties.h"
 #include "vcl/Controls.h"
 #include "vcl/Streaming.h"
 
 namespace {
 
-int IndexOf(const ClassInfo& cls, const std::string& name) {
-  const auto& props = cls.Properties();
-  for (size_t i = 0; i < props.size(); ++i) {
-    if (props[i].Name() == name) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-bool IsControlClass(const ClassInfo* cls) {
-  for (const ClassInfo* c = cls; c != nullptr; c = c->Parent()) {
-    if (c->Name() == "TControl") return true;
-  }
-  return false;
-}
+using zd_test::IsControlClass;
+using zd_test::PropertyIndex;
 
 TEST(PackageDrag, EveryControlClassPublishesDragCursorAndDragModeWithTheirDefaults) {
   RegisterPlatformClasses();
@@ -63,10 +52,10 @@ TEST(PackageDrag, OnlyTheMetersPublishTheDragEventsInTheirEventsBlock) {
     if (found == 0) continue;
     publishing.insert(cls->Name());
     // The block stands together, in its order, after Visible.
-    const int first = IndexOf(*cls, "OnClick");
-    EXPECT_EQ(first, IndexOf(*cls, "Visible") + 1) << cls->Name();
+    const int first = PropertyIndex(*cls, "OnClick");
+    EXPECT_EQ(first, PropertyIndex(*cls, "Visible") + 1) << cls->Name();
     for (size_t i = 0; i < block.size(); ++i) {
-      EXPECT_EQ(IndexOf(*cls, block[i]), first + static_cast<int>(i)) << cls->Name() << "." << block[i];
+      EXPECT_EQ(PropertyIndex(*cls, block[i]), first + static_cast<int>(i)) << cls->Name() << "." << block[i];
     }
   }
   EXPECT_EQ(publishing, (std::set<std::string>{"TAnalogMeter", "TPhaseMeter"}));

@@ -7,24 +7,13 @@
 #include <string>
 
 #include "rtl/TypInfo.h"
+#include "support/PublishedProperties.h"
 #include "vcl/Streaming.h"
 
 namespace {
 
-int IndexOf(const ClassInfo& cls, const std::string& name) {
-  const auto& props = cls.Properties();
-  for (size_t i = 0; i < props.size(); ++i) {
-    if (props[i].Name() == name) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-bool IsControlClass(const ClassInfo* cls) {
-  for (const ClassInfo* c = cls; c != nullptr; c = c->Parent()) {
-    if (c->Name() == "TControl") return true;
-  }
-  return false;
-}
+using zd_test::IsControlClass;
+using zd_test::PropertyIndex;
 
 TEST(PackageHelpContext, EveryControlClassPublishesItAfterTheHint) {
   RegisterPlatformClasses();
@@ -41,7 +30,7 @@ TEST(PackageHelpContext, EveryControlClassPublishesItAfterTheHint) {
     EXPECT_EQ(p->Kind(), PropKind::Integer) << cls->Name();
     ASSERT_TRUE(p->HasDefault()) << cls->Name();
     EXPECT_EQ(std::get<int64_t>(*p->Default()), 0) << cls->Name();
-    EXPECT_EQ(IndexOf(*cls, "HelpContext"), IndexOf(*cls, "Hint") + 1) << cls->Name();
+    EXPECT_EQ(PropertyIndex(*cls, "HelpContext"), PropertyIndex(*cls, "Hint") + 1) << cls->Name();
   }
   EXPECT_GE(controls, 5) << "the package's controls and the platform's";
   for (const char* name : {"TSMeter", "TWFall", "VexHScale", "VexVScale"}) {

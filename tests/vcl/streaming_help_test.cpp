@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "support/PublishedProperties.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
@@ -14,13 +15,7 @@
 
 namespace {
 
-int IndexOf(const ClassInfo& cls, const std::string& name) {
-  const auto& props = cls.Properties();
-  for (size_t i = 0; i < props.size(); ++i) {
-    if (props[i].Name() == name) return static_cast<int>(i);
-  }
-  return -1;
-}
+using zd_test::PropertyIndex;
 
 TEST(HelpContext, EveryControlClassPublishesItAfterTheHint) {
   RegisterPlatformClasses();
@@ -34,7 +29,7 @@ TEST(HelpContext, EveryControlClassPublishesItAfterTheHint) {
     EXPECT_EQ(p->DeclaringClass(), "TControl") << name << ": inherited";
     ASSERT_TRUE(p->HasDefault()) << name;
     EXPECT_EQ(std::get<int64_t>(*p->Default()), 0) << name;
-    EXPECT_EQ(IndexOf(*cls, "HelpContext"), IndexOf(*cls, "Hint") + 1)
+    EXPECT_EQ(PropertyIndex(*cls, "HelpContext"), PropertyIndex(*cls, "Hint") + 1)
         << name << ": name, position, size, cursor, hint, help";
   }
   const ClassInfo* timer = FindClass("TTimer");
